@@ -1,0 +1,26 @@
+// Reading and drawing one drawing.
+#include "app/drawing_load.h"
+
+#include "display/display_pipeline.h"
+#include "drawing/jwc_reader.h"
+
+namespace kestrel {
+
+void ZUMENBYOUGA(Workspace& ws, Form& form, const std::string& path) {
+    clearElementTables(ws.drawing);
+    ws.model.Line3DLast = -1;
+    form.setText(Control::TEXT6, "");
+    ws.view.ZoomState = 0;
+    ws.view.ResultShown = 0;
+    int overflow = 0;
+    READFIRST(path, ws.drawing, ws.drawing.FileVariant, overflow);
+    ws.drawing.LastReadOverflow = overflow;
+    DISPGRAPH(ws, form.surface(), ws.drawing.FileVariant, static_cast<float>(overflow));
+    form.surfaceChanged();
+}
+
+bool lastReadAccepted(const DrawingTables& t) {
+    return t.FileVariant != -1 && t.LastReadOverflow == 0;
+}
+
+} // namespace kestrel

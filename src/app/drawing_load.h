@@ -1,0 +1,16 @@
+// Reading and drawing one drawing: what every read, selection and execute run goes through.
+#pragma once
+
+#include "drawing/workspace.h"
+#include "platform/form.h"
+
+#include <string>
+
+namespace kestrel {
+
+void ZUMENBYOUGA(Workspace& ws, Form& form, const std::string& path);
+
+// Did the last read accept the file (a JWC drawing within the tables' capacity)?
+bool lastReadAccepted(const DrawingTables& t);
+
+} // namespace kestrel

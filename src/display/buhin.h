@@ -1,0 +1,18 @@
+// Small shared pieces of the display (module BUHIN): display names and the rubber-band box.
+#pragma once
+
+#include "platform/surface.h"
+
+#include <string>
+#include <string_view>
+
+namespace kestrel {
+
+// The part of a path after its last "/", walked by UTF-8 characters; empty without any "/".
+std::string SPLITNAME(std::string_view path);
+
+// Outline (ax, ay)-(lx, ly), then (ax, ay)-(cx, cy), both in XOR colour 8; spare unused.
+void XORBOX(Surface& s, float& ax, float& ay, float& cx, float& cy, float& lx, float& ly,
+            float& spare);
+
+} // namespace kestrel

@@ -1,0 +1,13 @@
+// Redrawing the preview from the tables: the result, the drawing, or the reader's message.
+#pragma once
+
+#include "drawing/workspace.h"
+#include "platform/surface.h"
+
+#include <cstdint>
+
+namespace kestrel {
+
+void DISPGRAPH(Workspace& ws, Surface& s, std::int16_t FileVariant, float overflow);
+
+} // namespace kestrel

@@ -1,0 +1,18 @@
+// Texts in four directions, stacked vertically, or as frames; the empty stroke font.
+#pragma once
+
+#include "drawing/glyph_tables.h"
+#include "platform/surface.h"
+
+#include <string_view>
+
+namespace kestrel {
+
+void DRAWMOJI(Surface& s, GlyphTables& g, float x1, float y1, float x2, float y2, float height,
+              float colour, std::string_view text, float strokeFlag, float verticalFlag,
+              float pixelPair);
+
+void DISPMOJI(Surface& s, const GlyphTables& g, float glyph, float offset, float ox, float oy,
+              float height, float angle, float colour);
+
+} // namespace kestrel

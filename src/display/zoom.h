@@ -1,0 +1,13 @@
+// The zoom box on the preview: left clicks mark it, moves stretch it, right click resets.
+#pragma once
+
+#include "drawing/workspace.h"
+#include "platform/surface.h"
+
+namespace kestrel {
+
+// Button 1 left, 2 right, anything else another button; x, y in device pixels.
+void OP1_MOUSEDOWN(Workspace& ws, Surface& s, int button, float x, float y);
+void OP1_MOUSEMOVE(Workspace& ws, Surface& s, float x, float y);
+
+} // namespace kestrel

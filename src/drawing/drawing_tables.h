@@ -1,0 +1,50 @@
+// The tables of the drawing read last: elements, header fields, layer states, text styles.
+#pragma once
+
+#include "drawing/element_records.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace kestrel {
+
+inline constexpr int MaxLines = 10000;
+inline constexpr int MaxArcs = 6000;
+inline constexpr int MaxTexts = 6000;
+inline constexpr int MaxPoints = 3000;
+inline constexpr int HeaderLineCount = 121;
+
+struct DrawingTables {
+    std::array<LineRecord, MaxLines + 1> LineTable{};
+    std::array<ArcRecord, MaxArcs + 1> ArcTable{};
+    std::array<TextRecord, MaxTexts + 1> TextTable{};
+    std::array<PointRecord, MaxPoints + 1> PointTable{};
+    std::array<std::string, MaxTexts + 1> TextStrings{}; // raw Shift-JIS bytes
+
+    // Index of the last used slot (count - 1, -1 empty); zero before the first read.
+    int LineLast = 0;
+    int ArcLast = 0;
+    int TextLast = 0;
+    int PointLast = 0;
+
+    std::array<std::string, HeaderLineCount> HeaderLines{};
+    LayerPlane stateA{};
+    LayerPlane stateB{};
+    std::array<TextStyle, 11> TextStyleTable{};
+    std::array<float, 17> GroupScale{};
+    std::array<std::array<std::uint8_t, 8>, 256> LayerNames{};
+    std::array<std::array<std::uint8_t, 16>, 16> GroupNames{};
+    std::array<SettingsEntry, 101> SettingsTable{};
+    std::array<std::uint8_t, 16> GroupTrailer{};
+
+    // -1 not a JWC drawing, 0 short variant (int16 group scales), 1 long variant.
+    std::int16_t FileVariant = 0;
+    // The overflow flag of the last read, kept so later commands can tell a rejected file.
+    int LastReadOverflow = 0;
+};
+
+// What ZUMENBYOUGA clears before every read: the four element tables and the strings.
+void clearElementTables(DrawingTables& t);
+
+} // namespace kestrel

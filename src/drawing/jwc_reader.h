@@ -1,0 +1,29 @@
+// Reading a JWC drawing into the drawing tables (module j_data).
+#pragma once
+
+#include "drawing/byte_reader.h"
+#include "drawing/drawing_tables.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace kestrel {
+
+// FileVariant receives -1 (not a JWC drawing), 0 or 1. CountOverflow is set to 1 when an
+// element count exceeds its capacity and never set back; the caller passes it cleared.
+void READFIRST(const std::string& path, DrawingTables& t, std::int16_t& FileVariant,
+               int& CountOverflow);
+
+// The same over bytes already in memory (the file wrapper above and the fuzzer use it).
+void readJwcBytes(std::span<const std::uint8_t> bytes, DrawingTables& t,
+                  std::int16_t& FileVariant, int& CountOverflow);
+
+// Splits the next 200-byte header block into fields first..last of HeaderLines.
+void READJWHED2(ByteReader& in, DrawingTables& t, int first, int last);
+
+// Everything after the header blocks: settings, styles, scales, layers, elements, names.
+void READJWDATA(ByteReader& in, DrawingTables& t, std::int16_t FileVariant, int n2, int n3,
+                int n4, int n5);
+
+} // namespace kestrel

@@ -1,0 +1,42 @@
+// The model segments of the current run, their perspective lines and the conversion's globals.
+#pragma once
+
+#include "drawing/element_records.h"
+
+#include <array>
+#include <cstdint>
+
+namespace kestrel {
+
+// Slots 0-20,000 serve every drawing of one execute run, the horizon line included.
+inline constexpr int ResultCapacity = 20001;
+
+// ReferenceTable items of one side of a layer pair.
+enum ReferenceItem { lowX = 0, lowY = 1, rise = 2, run = 3 };
+
+struct ModelTables {
+    std::array<Line3DRecord, ResultCapacity> Line3DTable{};
+    int Line3DLast = 0; // relative to PerspLineCount; -1 before the drawing's first segment
+    std::array<LineRecord, ResultCapacity> PerspLineTable{};
+    int PerspLineCount = 0;
+    // Set when a builder had no slot left for a segment; the drawing then contributes nothing.
+    bool Line3DOverflow = false;
+
+    // [pair][side][item]; side 0 the right-side elevation's boundary line, side 1 the left's.
+    std::array<std::array<std::array<float, 4>, 2>, 64> ReferenceTable{};
+    std::array<float, 88> PairAngleTable{};
+    float RightOriginX = 0;
+    float LeftOriginX = 0;
+    float OriginY = 0;
+    // -1 no failure; 0 no drawing data; 1 origin points; 2 right boundary; 3 left boundary.
+    std::int16_t ConversionStatus = 0;
+};
+
+// Appends one model segment after the current drawing's last one. Returns false, writing
+// nothing and setting Line3DOverflow, when the run's slots are used up.
+bool appendSegment(ModelTables& m, const Line3DRecord& segment);
+
+// Both result tables to zeros and PerspLineCount to 0: a removal discards the result.
+void clearResult(ModelTables& m);
+
+} // namespace kestrel

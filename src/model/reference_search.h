@@ -1,0 +1,13 @@
+// Finding and checking the two boundary lines of one elevation layer pair.
+#pragma once
+
+#include "drawing/drawing_tables.h"
+#include "drawing/model_tables.h"
+
+namespace kestrel {
+
+// Records the pair's boundary lines in ReferenceTable, turning downward ones upward in
+// LineTable itself; sets ConversionStatus 2 or 3 on a duplicate or horizontal one.
+void DATAKENSAKU(ModelTables& m, DrawingTables& t, int leftCode, int pair);
+
+} // namespace kestrel

@@ -1,0 +1,13 @@
+// The execute command: every registered drawing checked, built and projected.
+#pragma once
+
+#include "drawing/workspace.h"
+#include "platform/form.h"
+
+namespace kestrel {
+
+void BUTTON10_ON(Workspace& ws, Form& form);
+// Converts the drawing in the tables, which is FileList[k].
+void DETAHNKAN(Workspace& ws, Form& form, int k);
+
+} // namespace kestrel

@@ -1,0 +1,53 @@
+// What the command handlers need of the main window; a real window, a script or the CLI.
+#pragma once
+
+#include "platform/surface.h"
+
+#include <optional>
+#include <string>
+
+namespace kestrel {
+
+// Texts the handlers read or write; all texts crossing this seam are UTF-8.
+enum class Control { TEXT1, TEXT6, EDIT1, EDIT2, EDIT3, EDIT4 };
+enum class CheckBox { CHECK1, CHECK2 };
+enum class Buttons { Ok, OkCancel, YesNo };
+enum class Answer { Ok, Cancel, Yes, No };
+
+class Form {
+  public:
+    virtual ~Form() = default;
+
+    virtual std::string text(Control c) const = 0;
+    virtual void setText(Control c, const std::string& text) = 0;
+    virtual bool checked(CheckBox c) const = 0;
+
+    // LIST1: entries keep insertion order; selected() is -1 when none.
+    virtual int listCount() const = 0;
+    virtual int listSelected() const = 0;
+    virtual void listAppend(const std::string& entry) = 0;
+    virtual void listRemove(int index) = 0;
+    virtual void listClear() = 0;
+
+    // No icon; returns the button pressed.
+    virtual Answer message(const std::string& caption, const std::string& text, Buttons b) = 0;
+    // The chosen full path of an existing file, or nothing when cancelled.
+    virtual std::optional<std::string> openDialog(const std::string& title,
+                                                  const std::string& initialName,
+                                                  const std::string& filter) = 0;
+    // The chosen path exactly as chosen (no extension added), confirmed before replacing.
+    virtual std::optional<std::string> saveDialog(const std::string& title,
+                                                  const std::string& proposedPath,
+                                                  const std::string& filter) = 0;
+    // Starts the associated application and returns at once.
+    virtual bool openDocument(const std::string& path) = 0;
+
+    // OP1, the preview.
+    virtual Surface& surface() = 0;
+    // Called after a handler has drawn on the surface, so the window can show it.
+    virtual void surfaceChanged() {}
+    // Ends the program after the exit command has written the settings.
+    virtual void quit() {}
+};
+
+} // namespace kestrel

@@ -1,0 +1,50 @@
+// The preview's drawing surface: world window over device pixels, 16 colours, lines and text.
+#pragma once
+
+#include <string_view>
+
+namespace kestrel {
+
+// Shared world-to-device mapping; every back-end uses the same arithmetic.
+class Surface {
+  public:
+    virtual ~Surface() = default;
+
+    // Size in device pixels.
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+
+    // (x1, y1) maps to the viewport's left/top edge, (x2, y2) to its right/bottom; no flip.
+    void setWindow(float x1, float y1, float x2, float y2);
+    void setViewport(int left, int top, int right, int bottom);
+    float worldToDeviceX(float x) const;
+    float worldToDeviceY(float y) const;
+    float deviceToWorldX(float x) const;
+    float deviceToWorldY(float y) const;
+
+    virtual void setBackground(int colour) { background_ = colour; }
+    int background() const { return background_; }
+    // Fills the whole surface with the background colour.
+    virtual void clear() = 0;
+
+    // Solid one-pixel segment in copy mode, both end pixels set, world coordinates.
+    virtual void line(float x1, float y1, float x2, float y2, int colour) = 0;
+    virtual void point(float x, float y, int colour) = 0;
+    // Filled circle, radius in world units.
+    virtual void dot(float x, float y, float radius, int colour) = 0;
+    // Hollow outline combined by exclusive or: drawing it twice restores the surface.
+    virtual void xorRect(float x1, float y1, float x2, float y2, int colour) = 0;
+    // The font height in pixels stays in force for later text output.
+    virtual void setFontHeight(int pixels) = 0;
+    virtual int fontHeight() const = 0;
+    // Top-left of the first character cell at (x, y), turned by direction x 90 degrees
+    // counter-clockwise, transparent background; sjis is the drawing's raw bytes.
+    virtual void text(std::string_view sjis, float x, float y, int direction, int colour) = 0;
+
+  protected:
+    float wx1_ = 0, wy1_ = 0, wx2_ = 1, wy2_ = 1;
+    int vx1_ = 0, vy1_ = 0, vx2_ = 1, vy2_ = 1;
+    int background_ = 0;
+};
+
+} // namespace kestrel
