@@ -7,6 +7,7 @@
 namespace kestrel {
 
 void ZUMENBYOUGA(Workspace& ws, Form& form, const std::string& path) {
+    form.drawingStarted(path);
     clearElementTables(ws.drawing);
     ws.model.Line3DLast = -1;
     form.setText(Control::TEXT6, "");

@@ -46,6 +46,8 @@ class Form {
     virtual Surface& surface() = 0;
     // Called after a handler has drawn on the surface, so the window can show it.
     virtual void surfaceChanged() {}
+    // Called before a drawing is read, so a batch front end can name it in its messages.
+    virtual void drawingStarted(const std::string& /*path*/) {}
     // Ends the program after the exit command has written the settings.
     virtual void quit() {}
 };
