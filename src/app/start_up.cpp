@@ -1,0 +1,55 @@
+// Start-up, the drawings named on the command line and the exit command.
+#include "app/start_up.h"
+
+#include "app/folders.h"
+#include "app/main_form_commands.h"
+#include "app/messages.h"
+#include "app/settings_file.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace kestrel {
+
+void MAIN(Workspace& ws, Form& form) {
+    Surface& s = form.surface();
+    ws.view.SurfaceWidth = static_cast<std::int16_t>(s.width());
+    ws.view.SurfaceHeight = static_cast<std::int16_t>(s.height());
+    s.setViewport(0, 0, s.width(), s.height());
+    s.setBackground(0);
+    s.clear();
+    form.surfaceChanged();
+    // The whole path: a shortened one would name another folder.
+    ws.StartFolder = currentFolder();
+    restoreSettings(ws, form);
+}
+
+std::vector<std::string> readCommandLineDrawings(Workspace& ws, Form& form,
+                                                 const std::vector<std::string>& paths) {
+    std::vector<std::string> missing;
+    for (const auto& given : paths) {
+        // Registered paths are absolute, as the open dialog returns them.
+        std::error_code ec;
+        const auto absolute = std::filesystem::absolute(given, ec);
+        const std::string path = ec ? given : absolute.lexically_normal().string();
+        if (!fileExists(path)) {
+            missing.push_back(given);
+            continue;
+        }
+        if (form.listCount() >= MaxRegisteredFiles) {
+            ask(form, TooManyFilesMessage);
+            break;
+        }
+        registerDrawing(ws, form, path);
+    }
+    return missing;
+}
+
+bool BUTTON5_ON(Workspace& ws, Form& form) {
+    if (ask(form, ExitMessage) != Answer::Ok) return false;
+    saveSettings(ws, form);
+    form.quit();
+    return true;
+}
+
+} // namespace kestrel
