@@ -1,0 +1,149 @@
+// Start-up with and without "kido.dat", and the exit command that writes it.
+#include "app_fixture.h"
+
+#include "app/main_form_commands.h"
+#include "app/settings_file.h"
+#include "app/start_up.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace kestrel::test {
+namespace {
+
+class SettingsTest : public AppFixture {
+  protected:
+    std::string settingsPath() const { return start + "/kido.dat"; }
+    void writeSettings(const std::string& bytes) {
+        std::ofstream(settingsPath(), std::ios::binary) << bytes;
+    }
+    std::string settingsBytes() const {
+        std::ifstream in(settingsPath(), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> edits(const ScriptedForm& f) const {
+        return {f.text(Control::EDIT1), f.text(Control::EDIT2), f.text(Control::EDIT3),
+                f.text(Control::EDIT4)};
+    }
+    // A second run of the program, started in the start-up folder.
+    void restart() {
+        std::filesystem::current_path(start);
+        ws = makeWorkspace();
+        form = ScriptedForm();
+        MAIN(*ws, form);
+    }
+    using Texts = std::vector<std::string>;
+};
+
+TEST_F(SettingsTest, WithoutSettingsTheDefaultsStay) {
+    MAIN(*ws, form);
+    EXPECT_EQ(edits(form), (Texts{"60", "0", "10000", "1600"}));
+    EXPECT_EQ(ws->StartFolder, start);
+    EXPECT_EQ(currentFolder(), start);
+    EXPECT_EQ(ws->view.SurfaceWidth, 630);
+    EXPECT_EQ(ws->view.SurfaceHeight, 448);
+    EXPECT_EQ(form.recording.log(), Texts{"clear c0"});
+}
+
+TEST_F(SettingsTest, ExitWithoutADrawingWritesTheStartFolderAndTheTexts) {
+    MAIN(*ws, form);
+    form.setText(Control::EDIT1, "45");
+    EXPECT_TRUE(BUTTON5_ON(*ws, form));
+    ASSERT_EQ(form.messages.size(), 1u);
+    EXPECT_EQ(form.messages[0].caption, "終了");
+    EXPECT_EQ(form.messages[0].text, "終了しますか？");
+    EXPECT_EQ(form.messages[0].buttons, Buttons::OkCancel);
+    EXPECT_TRUE(form.quitCalled);
+    EXPECT_EQ(settingsBytes(), start + "\n45\n0\n10000\n1600\n");
+}
+
+TEST_F(SettingsTest, CancelledExitWritesNothingAndGoesOn) {
+    MAIN(*ws, form);
+    form.answers.push_back(Answer::Cancel);
+    EXPECT_FALSE(BUTTON5_ON(*ws, form));
+    EXPECT_FALSE(form.quitCalled);
+    EXPECT_FALSE(std::filesystem::exists(settingsPath()));
+}
+
+TEST_F(SettingsTest, ARestartReturnsToTheLastDrawingsFolderWithTheTexts) {
+    MAIN(*ws, form);
+    read(drawing(root + "/plans", "a.jwc", 2));
+    form.setText(Control::EDIT1, "30");
+    form.setText(Control::EDIT2, "2500");
+    form.setText(Control::EDIT3, "12000");
+    form.setText(Control::EDIT4, " 1500mm");
+    ASSERT_TRUE(BUTTON5_ON(*ws, form));
+    EXPECT_EQ(settingsBytes(), root + "/plans/\n30\n2500\n12000\n 1500mm\n");
+    restart();
+    EXPECT_EQ(currentFolder(), root + "/plans");
+    EXPECT_EQ(edits(form), (Texts{"30", "2500", "12000", " 1500mm"}));
+    EXPECT_EQ(ws->StartFolder, start);
+    EXPECT_EQ(ws->LastFolder, "");
+}
+
+TEST_F(SettingsTest, AFolderThatWasDeletedIsIgnored) {
+    MAIN(*ws, form);
+    read(drawing(root + "/gone", "a.jwc", 2));
+    ASSERT_TRUE(BUTTON5_ON(*ws, form));
+    std::filesystem::current_path(start);
+    std::filesystem::remove_all(root + "/gone");
+    restart();
+    EXPECT_EQ(currentFolder(), start);
+    EXPECT_EQ(edits(form), (Texts{"60", "0", "10000", "1600"}));
+    // The next exit writes the start-up folder again.
+    ASSERT_TRUE(BUTTON5_ON(*ws, form));
+    EXPECT_EQ(settingsBytes(), start + "\n60\n0\n10000\n1600\n");
+}
+
+TEST_F(SettingsTest, OnlyAFirstLineSetsTheFolderAndKeepsTheDefaults) {
+    std::filesystem::create_directories(root + "/plans");
+    writeSettings(root + "/plans\n");
+    MAIN(*ws, form);
+    EXPECT_EQ(currentFolder(), root + "/plans");
+    EXPECT_EQ(edits(form), (Texts{"60", "0", "10000", "1600"}));
+}
+
+TEST_F(SettingsTest, PartialAndForeignFilesKeepTheValuesPresent) {
+    std::filesystem::create_directories(root + "/plans");
+    // A NUL ends the folder text; line breaks from Windows are taken as line breaks.
+    writeSettings(root + "/plans" + std::string(1, '\0') + "junk\r\n15\r\n300");
+    MAIN(*ws, form);
+    EXPECT_EQ(currentFolder(), root + "/plans");
+    EXPECT_EQ(edits(form), (Texts{"15", "300", "10000", "1600"}));
+}
+
+TEST_F(SettingsTest, AnEmptyFileChangesNothing) {
+    writeSettings("");
+    MAIN(*ws, form);
+    EXPECT_EQ(currentFolder(), start);
+    EXPECT_EQ(edits(form), (Texts{"60", "0", "10000", "1600"}));
+}
+
+TEST_F(SettingsTest, WritingReplacesTheOldFileWholeAndLeavesNothingBeside) {
+    writeSettings(std::string(5000, 'x') + "\n1\n2\n3\n4\n5\n6\n");
+    MAIN(*ws, form);
+    ASSERT_TRUE(BUTTON5_ON(*ws, form));
+    EXPECT_EQ(settingsBytes(), start + "\n1\n2\n3\n4\n");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(start)) ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(SettingsTest, ATextHoldingALineBreakCannotShiftTheLines) {
+    MAIN(*ws, form);
+    form.setText(Control::EDIT2, "1\n2");
+    ASSERT_TRUE(BUTTON5_ON(*ws, form));
+    EXPECT_EQ(settingsBytes(), start + "\n60\n1 2\n10000\n1600\n");
+}
+
+TEST_F(SettingsTest, AnUnwritableFolderKeepsTheOldFile) {
+    writeSettings("old\n");
+    Settings s{"/new", {"1", "2", "3", "4"}};
+    EXPECT_FALSE(writeSettingsFile(root + "/missing", s));
+    EXPECT_EQ(settingsBytes(), "old\n");
+}
+
+} // namespace
+} // namespace kestrel::test
