@@ -43,8 +43,8 @@ Point3 leftSidePoint(const PairFrame& f, float x, float y) {
 }
 
 // The same points turned by theta about the vertical axis through the pair's corner point,
-// computed from the distances along each elevation so no rounding of the unturned point
-// enters the turned one.
+// worked out from each point's distance from the corner along its elevation and the
+// boundary line's lean, so the unturned point is never rounded on the way.
 struct Turn {
     float c, s;
 };

@@ -48,6 +48,11 @@ struct ExtrusionCase {
     std::vector<Seg> expected;
 };
 
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const ExtrusionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ElevationExtrusion : public testing::TestWithParam<ExtrusionCase> {};
 
 TEST_P(ElevationExtrusion, PushesTheLayersThroughTheirRanges) {

@@ -22,6 +22,11 @@ struct FaceCase {
     std::vector<Seg> expected;
 };
 
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const FaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 int leftCodeOf(int pair) {
     return (pair / 8 + 2) * 16 + pair % 8;
 }

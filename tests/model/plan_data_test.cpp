@@ -14,6 +14,11 @@ struct PlanCase {
     std::vector<Seg> expected;
 };
 
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const PlanCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // Origin point at (10, 20) on layer 0-0; the line from (110, 20) to (110, 70) on layer 0-0
 // is (100, 0)-(100, 50) in the model. Every case reads its texts with a scale of 100.
 const PointSpec Origin{10, 20, 0};

@@ -43,6 +43,11 @@ struct SearchCase {
     std::vector<std::array<float, 4>> after;
 };
 
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const SearchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ReferenceSearch : public testing::TestWithParam<SearchCase> {};
 
 TEST_P(ReferenceSearch, RecordsTheBoundaryLines) {

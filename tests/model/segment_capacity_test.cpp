@@ -32,6 +32,11 @@ struct CapacityCase {
     Seg inLastSlot;
 };
 
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const CapacityCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 void planWall(Workspace& ws) {
     compose(ws.drawing, {{110, 20, 110, 70, 0}, {10, 20, 60, 20, 0}}, {{0, "0+2400"}},
             {{10, 20, 0}});
