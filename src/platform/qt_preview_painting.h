@@ -1,0 +1,43 @@
+// What the raster and vector surfaces share: the Japanese font, palette colours as QColor,
+// and clipping of segments in device space.
+#pragma once
+
+#include "platform/palette.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+namespace kestrel {
+
+inline QColor paletteQColor(int n) {
+    const Rgb c = paletteColour(n);
+    return QColor(c.r, c.g, c.b);
+}
+
+// The family of a Japanese font found through fontconfig, looked up once: IPA P Gothic when
+// installed, else another font that covers Japanese, else the application's default.
+const QString& previewFontFamily();
+
+// The preview font with a character height (em size) of `pixels` device pixels.
+QFont previewFont(int pixels);
+
+// Font heights are kept within this range: below 1 Qt refuses the size, and far above the
+// surface no glyph could be seen whole while its outline still costs time to fill.
+inline constexpr int MinFontPixels = 1;
+inline constexpr int MaxFontPixels = 16384;
+int boundedFontPixels(int pixels);
+
+// Cuts the segment to the rectangle [left, right] x [top, bottom] (Liang-Barsky). Returns
+// false when nothing of it lies inside or a coordinate is not finite.
+bool clipSegment(double& x1, double& y1, double& x2, double& y2, double left, double top,
+                 double right, double bottom);
+
+// The rotation of a text by direction x 90 degrees counter-clockwise on the screen, whose
+// y axis points down: (cos, sin) of -90 x direction, exact.
+struct QuarterTurn {
+    int cos, sin;
+};
+QuarterTurn quarterTurn(int direction);
+
+} // namespace kestrel
