@@ -1,0 +1,308 @@
+// Reading a JWC drawing (module j_data): identification, header fields, tables and elements.
+#include "drawing/jwc_reader.h"
+
+#include "drawing/leading_number.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace kestrel {
+
+namespace {
+
+constexpr std::string_view IdentificationText = "jw_cad(c)data.......";
+constexpr std::string_view ShortVariantText = "a...m...............";
+constexpr std::size_t HeaderBlockSize = 200;
+constexpr std::size_t NamesBlockSize = 2304;
+
+// Failures that are not reads past the end (a text length that is not positive, a count out of
+// range) end the read the same way, so every step needs to test one flag only.
+void fail(ByteReader& in) {
+    in.seek(static_cast<std::size_t>(-1));
+}
+
+bool startsWithIdentification(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < IdentificationText.size()) return false;
+    for (std::size_t i = 0; i < IdentificationText.size(); ++i)
+        if (bytes[i] != static_cast<std::uint8_t>(IdentificationText[i])) return false;
+    return true;
+}
+
+// The field's leading number, whole elements only; negative when the field names less than none.
+long elementCount(const std::string& field, long capacity) {
+    const float value = leadingNumber(field);
+    if (value > static_cast<float>(capacity)) return capacity + 1;
+    if (value < 0) return -1;
+    return static_cast<long>(value);
+}
+
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int hexValue(char c) {
+    if (c <= '9') return c - '0';
+    return (c | 0x20) - 'a' + 10;
+}
+
+// Field 63 as a record would hold it: the segment's four digits and the offset's four joined
+// into one 32-bit number. Digits stop at the first byte that is not one, as numbers do elsewhere.
+std::int32_t textAreaEndAddress(const std::string& field) {
+    const std::size_t n = field.size();
+    const std::string joined = field.substr(0, 4) + field.substr(n - std::min<std::size_t>(n, 4));
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < joined.size() && isHexDigit(joined[i]); ++i)
+        value = value << 4 | static_cast<std::uint32_t>(hexValue(joined[i]));
+    return static_cast<std::int32_t>(value);
+}
+
+void readSettings(ByteReader& in, DrawingTables& t) {
+    for (auto& s : t.SettingsTable) {
+        const std::uint32_t v = in.U32();
+        if (in.failed()) return;
+        s.first = v;
+    }
+    for (auto& s : t.SettingsTable) {
+        const std::uint32_t v = in.U32();
+        if (in.failed()) return;
+        s.second = v;
+    }
+    for (auto& s : t.SettingsTable) {
+        const std::uint8_t v = in.U8();
+        if (in.failed()) return;
+        s.third = v;
+    }
+}
+
+// Only the low byte of each little-endian int16 is kept.
+void readTextStyles(ByteReader& in, DrawingTables& t) {
+    for (auto attr : {&TextStyle::attr1, &TextStyle::attr2, &TextStyle::attr3, &TextStyle::attr4}) {
+        for (auto& style : t.TextStyleTable) {
+            const std::uint16_t v = in.U16();
+            if (in.failed()) return;
+            style.*attr = static_cast<std::int16_t>(v & 0xFF);
+        }
+    }
+}
+
+void readGroupScales(ByteReader& in, DrawingTables& t, std::int16_t FileVariant) {
+    for (int g = 0; g < 16; ++g) {
+        const float scale = FileVariant == 0 ? static_cast<float>(in.I16()) : in.F32();
+        if (in.failed()) return;
+        t.GroupScale[g] = scale;
+    }
+}
+
+void readLayerPlane(ByteReader& in, LayerPlane& plane) {
+    for (auto& group : plane) {
+        const std::uint8_t v = in.U8();
+        if (in.failed()) return;
+        group[0] = v;
+    }
+    for (auto& group : plane) {
+        for (int n = 1; n <= 16; ++n) {
+            const std::uint8_t v = in.U8();
+            if (in.failed()) return;
+            group[n] = v;
+        }
+    }
+}
+
+void readLayerStates(ByteReader& in, DrawingTables& t) {
+    readLayerPlane(in, t.stateA);
+    readLayerPlane(in, t.stateB);
+    for (auto& b : t.GroupTrailer) {
+        const std::uint8_t v = in.U8();
+        if (in.failed()) return;
+        b = v;
+    }
+}
+
+template <std::size_t N> void readReserved(ByteReader& in, std::array<std::uint8_t, N>& bytes) {
+    for (auto& b : bytes) b = in.U8();
+}
+
+LineRecord readLine(ByteReader& in) {
+    LineRecord r;
+    r.x1 = in.F32(), r.y1 = in.F32(), r.x2 = in.F32(), r.y2 = in.F32();
+    r.lineType = in.U8(), r.pen = in.U8(), r.layer = in.U8();
+    readReserved(in, r.reserved);
+    return r;
+}
+
+ArcRecord readArc(ByteReader& in) {
+    ArcRecord r;
+    r.cx = in.F32(), r.cy = in.F32(), r.radius = in.F32(), r.flatness = in.I16();
+    r.startAngle = in.I32(), r.endAngle = in.I32(), r.tilt = in.I32();
+    r.lineType = in.U8(), r.pen = in.U8(), r.layer = in.U8();
+    readReserved(in, r.reserved);
+    return r;
+}
+
+TextRecord readText(ByteReader& in) {
+    TextRecord r;
+    r.x1 = in.F32(), r.y1 = in.F32(), r.x2 = in.F32(), r.y2 = in.F32();
+    r.textAddress = in.I32();
+    r.style = in.U8(), r.layer = in.U8(), r.flags = in.U8(), r.reserved = in.U8();
+    return r;
+}
+
+PointRecord readPoint(ByteReader& in) {
+    PointRecord r;
+    r.x = in.F32(), r.y = in.F32(), r.layer = in.U8(), r.pen = in.U8();
+    readReserved(in, r.reserved);
+    return r;
+}
+
+// n records into table[0 .. n-1]; a record cut off by the end of the file is not stored.
+template <typename Record, std::size_t N>
+void readRecords(ByteReader& in, std::array<Record, N>& table, int n,
+                 Record (*readOne)(ByteReader&)) {
+    if (n >= static_cast<int>(N)) return fail(in);
+    for (int i = 0; i < n; ++i) {
+        const Record r = readOne(in);
+        if (in.failed()) return;
+        table[i] = r;
+    }
+}
+
+// Each string runs to the next text's address, the last one to the end address of field 63;
+// the terminating byte is dropped.
+void readTextStrings(ByteReader& in, DrawingTables& t, int n4) {
+    if (in.failed()) return;
+    if (n4 > MaxTexts) return fail(in);
+    const std::int32_t areaEnd = textAreaEndAddress(t.HeaderLines[63]);
+    for (int i = 0; i < n4; ++i) {
+        const std::int64_t next = i + 1 < n4 ? t.TextTable[i + 1].textAddress : areaEnd;
+        const std::int64_t length = next - t.TextTable[i].textAddress;
+        if (length <= 0) return fail(in);
+        std::string s = in.Bytes(static_cast<std::size_t>(length));
+        if (in.failed()) return;
+        s.pop_back();
+        t.TextStrings[i] = std::move(s);
+    }
+}
+
+template <std::size_t N, std::size_t M>
+void readNames(ByteReader& in, std::array<std::array<std::uint8_t, N>, M>& names) {
+    for (auto& name : names) {
+        std::array<std::uint8_t, N> v;
+        for (auto& b : v) b = in.U8();
+        if (in.failed()) return;
+        name = v;
+    }
+}
+
+std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) {
+    // Only a regular file has a length to trust; a device or pipe could feed bytes for ever.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    file.seekg(0, std::ios::end);
+    const std::streamoff length = file.tellg();
+    if (length < 0) return std::nullopt;
+    file.seekg(0, std::ios::beg);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    file.read(reinterpret_cast<char*>(bytes.data()), length);
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    return bytes;
+}
+
+// Steps after the identification; false when the read ended early, which the caller turns
+// into the long variant with whatever was read so far.
+bool readAfterIdentification(ByteReader& in, DrawingTables& t, std::int16_t& FileVariant,
+                             int& CountOverflow) {
+    std::string identification = in.Bytes(40);
+    std::string freeText = in.Bytes(64);
+    if (in.failed()) return false;
+    FileVariant = identification.substr(20) == ShortVariantText ? 0 : 1;
+    t.HeaderLines[0] = std::move(identification);
+    t.HeaderLines[1] = std::move(freeText);
+
+    in.seek(HeaderBlockSize);
+    READJWHED2(in, t, 2, 33);
+    if (in.failed()) return false;
+    const long n2 = elementCount(t.HeaderLines[2], MaxLines);
+    const long n3 = elementCount(t.HeaderLines[3], MaxArcs);
+    const long n4 = elementCount(t.HeaderLines[4], MaxTexts);
+    const long n5 = elementCount(t.HeaderLines[5], MaxPoints);
+    if (n2 > MaxLines || n3 > MaxArcs || n4 > MaxTexts || n5 > MaxPoints) CountOverflow = 1;
+    if (CountOverflow == 1) return true;
+
+    READJWHED2(in, t, 34, 61);
+    READJWHED2(in, t, 62, 85);
+    if (in.failed()) return false;
+    if (n2 < 0 || n3 < 0 || n4 < 0 || n5 < 0) return false;
+    t.LineLast = static_cast<int>(n2) - 1;
+    t.ArcLast = static_cast<int>(n3) - 1;
+    t.TextLast = static_cast<int>(n4) - 1;
+    t.PointLast = static_cast<int>(n5) - 1;
+    READJWDATA(in, t, FileVariant, static_cast<int>(n2), static_cast<int>(n3), static_cast<int>(n4),
+               static_cast<int>(n5));
+    return !in.failed();
+}
+
+} // namespace
+
+void READJWHED2(ByteReader& in, DrawingTables& t, int first, int last) {
+    const std::string block = in.Bytes(HeaderBlockSize);
+    if (in.failed()) return;
+    std::size_t pos = 0;
+    for (int field = first; field <= last; ++field) {
+        std::size_t end = pos;
+        while (end < block.size() && block[end] != ',' && block[end] != ' ') ++end;
+        if (field >= 0 && field < HeaderLineCount)
+            t.HeaderLines[field] = block.substr(pos, end - pos);
+        // The separator is consumed; at the end of the block every later field is empty.
+        pos = end < block.size() ? end + 1 : end;
+    }
+}
+
+void READJWDATA(ByteReader& in, DrawingTables& t, std::int16_t FileVariant, int n2, int n3, int n4,
+                int n5) {
+    in.seek(4 * HeaderBlockSize);
+    readSettings(in, t);
+    readTextStyles(in, t);
+    readGroupScales(in, t, FileVariant);
+    readLayerStates(in, t);
+    in.seek(FileVariant == 0 ? 2389 : 2421);
+    readRecords(in, t.LineTable, n2, readLine);
+    readRecords(in, t.ArcTable, n3, readArc);
+    readRecords(in, t.TextTable, n4, readText);
+    readTextStrings(in, t, n4);
+    readRecords(in, t.PointTable, n5, readPoint);
+    if (in.failed()) return;
+    // The names block is found from the end: other data may lie between it and the points.
+    if (in.size() < NamesBlockSize) return fail(in);
+    in.seek(in.size() - NamesBlockSize);
+    readNames(in, t.LayerNames);
+    readNames(in, t.GroupNames);
+}
+
+void readJwcBytes(std::span<const std::uint8_t> bytes, DrawingTables& t, std::int16_t& FileVariant,
+                  int& CountOverflow) {
+    if (!startsWithIdentification(bytes)) {
+        FileVariant = -1;
+        return;
+    }
+    ByteReader in(bytes);
+    if (!readAfterIdentification(in, t, FileVariant, CountOverflow)) FileVariant = 1;
+}
+
+void READFIRST(const std::string& path, DrawingTables& t, std::int16_t& FileVariant,
+               int& CountOverflow) {
+    const auto bytes = readWholeFile(path);
+    if (!bytes) {
+        FileVariant = 1; // a file that cannot be opened ends like a broken one
+        return;
+    }
+    readJwcBytes(*bytes, t, FileVariant, CountOverflow);
+}
+
+} // namespace kestrel
