@@ -1,0 +1,22 @@
+// The kestrel executable: the main window over the shared commands, and the event loop.
+#include "platform/qt_main_controller.h"
+#include "platform/qt_main_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // Installed beside the binary as <prefix>/bin and <prefix>/share/kestrel.
+    const QString data = QDir(QCoreApplication::applicationDirPath())
+                             .absoluteFilePath(QStringLiteral("../share/kestrel"));
+    kestrel::QtMainController controller(nullptr, QDir::cleanPath(data).toStdString());
+    std::vector<std::string> drawings;
+    for (int i = 1; i < argc; ++i)
+        drawings.push_back(QString::fromLocal8Bit(argv[i]).toStdString());
+    controller.window().show();
+    for (const auto& name : controller.start(drawings))
+        std::fprintf(stderr, "kestrel: %s: no such file\n", name.c_str());
+    return app.exec();
+}

@@ -1,0 +1,133 @@
+// The handlers' view of the real window.
+#include "platform/qt_form.h"
+
+#include "platform/qt_form_dialogs.h"
+#include "platform/qt_main_window.h"
+#include "platform/qt_preview_widget.h"
+#include "platform/qt_raster_surface.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace kestrel {
+
+namespace {
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string u(const QString& s) {
+    return s.toStdString();
+}
+
+struct TextControl {
+    bool isLabel;
+    int number;
+};
+
+TextControl textControl(Control c) {
+    switch (c) {
+    case Control::TEXT1:
+        return {true, 1};
+    case Control::TEXT6:
+        return {true, 6};
+    case Control::EDIT1:
+        return {false, 1};
+    case Control::EDIT2:
+        return {false, 2};
+    case Control::EDIT3:
+        return {false, 3};
+    case Control::EDIT4:
+        return {false, 4};
+    }
+    return {true, 1};
+}
+
+} // namespace
+
+QtForm::QtForm(QtMainWindow& window, QtRasterSurface& surface, FormDialogs& dialogs)
+    : window_(window), surface_(surface), dialogs_(dialogs) {
+    window_.preview()->setSurface(&surface_);
+}
+
+std::string QtForm::text(Control c) const {
+    const TextControl t = textControl(c);
+    return u(t.isLabel ? window_.label(t.number)->text() : window_.edit(t.number)->text());
+}
+
+void QtForm::setText(Control c, const std::string& text) {
+    const TextControl t = textControl(c);
+    if (t.isLabel)
+        window_.label(t.number)->setText(q(text));
+    else
+        window_.edit(t.number)->setText(q(text));
+}
+
+bool QtForm::checked(CheckBox c) const {
+    return window_.check(c == CheckBox::CHECK1 ? 1 : 2)->isChecked();
+}
+
+int QtForm::listCount() const {
+    return window_.list()->count();
+}
+
+int QtForm::listSelected() const {
+    const QListWidget* l = window_.list();
+    const int row = l->currentRow();
+    return row >= 0 && l->item(row)->isSelected() ? row : -1;
+}
+
+void QtForm::listAppend(const std::string& entry) {
+    window_.list()->addItem(q(entry));
+}
+
+void QtForm::listRemove(int index) {
+    if (index < 0 || index >= listCount()) return;
+    delete window_.list()->takeItem(index);
+}
+
+void QtForm::listClear() {
+    window_.list()->clear();
+}
+
+Answer QtForm::message(const std::string& caption, const std::string& text, Buttons b) {
+    return dialogs_.message(&window_, q(caption), q(text), b);
+}
+
+std::optional<std::string> QtForm::openDialog(const std::string& title, const std::string&,
+                                              const std::string& filter) {
+    // The initial name is a pattern ("*.JWC"): the filter already does its work, and the
+    // dialog starts in the current folder, the one of the drawing read last.
+    const auto path = dialogs_.openFile(&window_, q(title), QDir::currentPath(), q(filter));
+    if (!path) return std::nullopt;
+    return u(*path);
+}
+
+std::optional<std::string> QtForm::saveDialog(const std::string& title,
+                                              const std::string& proposedPath,
+                                              const std::string& filter) {
+    const auto path = dialogs_.saveFile(&window_, q(title), q(proposedPath), q(filter));
+    if (!path) return std::nullopt;
+    return u(*path);
+}
+
+bool QtForm::openDocument(const std::string& path) {
+    return dialogs_.openDocument(q(path));
+}
+
+Surface& QtForm::surface() {
+    return surface_;
+}
+
+void QtForm::surfaceChanged() {
+    window_.preview()->update();
+}
+
+void QtForm::quit() {
+    if (onQuit) onQuit();
+}
+
+} // namespace kestrel

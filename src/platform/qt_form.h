@@ -1,0 +1,49 @@
+// The Form seam over the real window: its controls, its dialogs and the preview surface.
+#pragma once
+
+#include "platform/form.h"
+
+#include <functional>
+
+namespace kestrel {
+
+class FormDialogs;
+class QtMainWindow;
+class QtRasterSurface;
+
+class QtForm final : public Form {
+  public:
+    // Nothing is owned; all three outlive the form.
+    QtForm(QtMainWindow& window, QtRasterSurface& surface, FormDialogs& dialogs);
+
+    std::string text(Control c) const override;
+    void setText(Control c, const std::string& text) override;
+    bool checked(CheckBox c) const override;
+
+    int listCount() const override;
+    int listSelected() const override;
+    void listAppend(const std::string& entry) override;
+    void listRemove(int index) override;
+    void listClear() override;
+
+    Answer message(const std::string& caption, const std::string& text, Buttons b) override;
+    std::optional<std::string> openDialog(const std::string& title, const std::string& initialName,
+                                          const std::string& filter) override;
+    std::optional<std::string> saveDialog(const std::string& title, const std::string& proposedPath,
+                                          const std::string& filter) override;
+    bool openDocument(const std::string& path) override;
+
+    Surface& surface() override;
+    void surfaceChanged() override;
+    void quit() override;
+
+    // What quit() does; the window's owner decides how the program ends.
+    std::function<void()> onQuit;
+
+  private:
+    QtMainWindow& window_;
+    QtRasterSurface& surface_;
+    FormDialogs& dialogs_;
+};
+
+} // namespace kestrel

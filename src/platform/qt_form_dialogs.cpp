@@ -1,0 +1,105 @@
+// Message boxes, file dialogs and the document launcher of the real window.
+#include "platform/qt_form_dialogs.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QUrl>
+#include <array>
+
+namespace kestrel {
+
+namespace {
+
+struct ButtonChoice {
+    QMessageBox::StandardButton button;
+    const char* caption; // as the message boxes of a Japanese desktop word them
+    Answer answer;
+};
+
+constexpr std::array<ButtonChoice, 4> Choices = {{
+    {QMessageBox::Ok, "OK", Answer::Ok},
+    {QMessageBox::Cancel, "キャンセル", Answer::Cancel},
+    {QMessageBox::Yes, "はい(&Y)", Answer::Yes},
+    {QMessageBox::No, "いいえ(&N)", Answer::No},
+}};
+
+QMessageBox::StandardButtons standardButtons(Buttons b) {
+    switch (b) {
+    case Buttons::Ok:
+        return QMessageBox::Ok;
+    case Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+// Closing the box by its title bar or Escape counts as the refusing answer.
+Answer refusal(Buttons b) {
+    if (b == Buttons::OkCancel) return Answer::Cancel;
+    if (b == Buttons::YesNo) return Answer::No;
+    return Answer::Ok;
+}
+
+QString bracketed(const QString& pattern) {
+    QString out;
+    for (QChar c : pattern) {
+        if (c.isLetter() && c.toLower() != c.toUpper())
+            out += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+QString caseInsensitiveFilter(const QString& filter) {
+    static const QRegularExpression patterns(QStringLiteral("\\(([^)]*)\\)"));
+    const auto match = patterns.match(filter);
+    if (!match.hasMatch()) return filter;
+    QStringList out;
+    for (const QString& p : match.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        out << bracketed(p);
+    QString label = filter.left(match.capturedStart()).trimmed();
+    if (label.isEmpty()) label = match.captured(1);
+    return label + QStringLiteral(" (") + out.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+Answer QtDialogs::message(QWidget* parent, const QString& caption, const QString& text,
+                          Buttons buttons) {
+    QMessageBox box(QMessageBox::NoIcon, caption, text, standardButtons(buttons), parent);
+    for (const ButtonChoice& c : Choices)
+        if (QAbstractButton* b = box.button(c.button)) b->setText(QString::fromUtf8(c.caption));
+    box.exec();
+    for (const ButtonChoice& c : Choices)
+        if (box.clickedButton() && box.clickedButton() == box.button(c.button)) return c.answer;
+    return refusal(buttons);
+}
+
+std::optional<QString> QtDialogs::openFile(QWidget* parent, const QString& title,
+                                           const QString& folder, const QString& filter) {
+    const QString path =
+        QFileDialog::getOpenFileName(parent, title, folder, caseInsensitiveFilter(filter));
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}
+
+std::optional<QString> QtDialogs::saveFile(QWidget* parent, const QString& title,
+                                           const QString& proposedPath, const QString& filter) {
+    // Replacing an existing file is confirmed by the dialog itself; no suffix is added.
+    const QString path =
+        QFileDialog::getSaveFileName(parent, title, proposedPath, caseInsensitiveFilter(filter));
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}
+
+bool QtDialogs::openDocument(const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace kestrel

@@ -1,0 +1,43 @@
+// The window's modal dialogs and the document launcher, behind one interface so that tests
+// can answer them without anything blocking.
+#pragma once
+
+#include "platform/form.h"
+
+#include <QString>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace kestrel {
+
+class FormDialogs {
+  public:
+    virtual ~FormDialogs() = default;
+    virtual Answer message(QWidget* parent, const QString& caption, const QString& text,
+                           Buttons buttons) = 0;
+    virtual std::optional<QString> openFile(QWidget* parent, const QString& title,
+                                            const QString& folder, const QString& filter) = 0;
+    virtual std::optional<QString> saveFile(QWidget* parent, const QString& title,
+                                            const QString& proposedPath, const QString& filter) = 0;
+    virtual bool openDocument(const QString& path) = 0;
+};
+
+// QMessageBox without icon, QFileDialog and QDesktopServices.
+class QtDialogs final : public FormDialogs {
+  public:
+    Answer message(QWidget* parent, const QString& caption, const QString& text,
+                   Buttons buttons) override;
+    std::optional<QString> openFile(QWidget* parent, const QString& title, const QString& folder,
+                                    const QString& filter) override;
+    std::optional<QString> saveFile(QWidget* parent, const QString& title,
+                                    const QString& proposedPath, const QString& filter) override;
+    bool openDocument(const QString& path) override;
+};
+
+// A filter such as "(*.JWC)" that matches its extensions in any case, since Linux names are
+// case-sensitive: "*.JWC (*.[jJ][wW][cC])".
+QString caseInsensitiveFilter(const QString& filter);
+
+} // namespace kestrel

@@ -1,0 +1,147 @@
+// Building MAINFORM from its control table.
+#include "platform/qt_main_window.h"
+
+#include "platform/qt_preview_widget.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <array>
+
+namespace kestrel {
+
+namespace {
+
+enum class Kind { Picture, Label, Button, Edit, Check, List };
+
+struct ControlSpec {
+    Kind kind;
+    const char* name;
+    const char* caption;
+    int left, top, width, height;
+};
+
+// In the order the controls are defined, which is also their tab order.
+constexpr std::array<ControlSpec, 23> Controls = {{
+    {Kind::Picture, "OP1", "", 8, 96, 630, 448},
+    {Kind::Label, "TEXT1", "", 8, 32, 520, 32},
+    {Kind::Button, "BUTTON1", "読　込", 8, 0, 80, 32},
+    {Kind::Button, "BUTTON2", "保　存", 176, 0, 80, 32},
+    {Kind::Button, "BUTTON3", "元図起動", 536, 32, 104, 32},
+    {Kind::Edit, "EDIT1", "60", 664, 320, 104, 24},
+    {Kind::Label, "TEXT2", "角度", 656, 296, 40, 16},
+    {Kind::Edit, "EDIT2", "0", 664, 384, 104, 24},
+    {Kind::Label, "TEXT3", "建物-画面の距離（ｍm）", 656, 360, 144, 16},
+    {Kind::Edit, "EDIT3", "10000", 664, 448, 104, 24},
+    {Kind::Label, "TEXT4", "画面-視点の距離（mｍ）", 656, 424, 144, 16},
+    {Kind::Edit, "EDIT4", "1600", 664, 512, 104, 24},
+    {Kind::Label, "TEXT5", "視点の高さ（mｍ）", 656, 488, 144, 16},
+    {Kind::Button, "BUTTON10", "実行", 88, 0, 88, 32},
+    {Kind::Button, "BUTTON11", "レイヤ用途", 256, 0, 80, 32},
+    {Kind::Label, "TEXT6", "", 8, 64, 520, 32},
+    {Kind::Button, "BUTTON4", "パース起動", 536, 64, 104, 32},
+    {Kind::Button, "BUTTON5", "終了", 432, 0, 96, 32},
+    {Kind::Check, "CHECK1", "地平線", 664, 264, 80, 16},
+    {Kind::Button, "BUTTON8", "説明図", 336, 0, 88, 32},
+    {Kind::List, "LIST1", "", 648, 32, 144, 162},
+    {Kind::Button, "BUTTON9", "全ファイル排除　", 648, 0, 144, 32},
+    {Kind::Check, "CHECK2", "複数モード", 664, 208, 80, 16},
+}};
+
+QWidget* makeControl(const ControlSpec& c, QWidget* parent) {
+    const QString caption = QString::fromUtf8(c.caption);
+    switch (c.kind) {
+    case Kind::Picture:
+        return new QtPreviewWidget(parent);
+    case Kind::Label: {
+        auto* l = new QLabel(caption, parent);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return l;
+    }
+    case Kind::Button:
+        return new QPushButton(caption, parent);
+    case Kind::Edit:
+        return new QLineEdit(caption, parent);
+    case Kind::Check:
+        return new QCheckBox(caption, parent);
+    case Kind::List:
+        return new QListWidget(parent);
+    }
+    return nullptr;
+}
+
+QString controlName(const char* prefix, int number) {
+    return QString::fromLatin1(prefix) + QString::number(number);
+}
+
+} // namespace
+
+QFont formFont() {
+    QFont f;
+    for (const char* family : {"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "IPA Pゴシック"}) {
+        if (QFontDatabase::hasFamily(QString::fromUtf8(family))) {
+            f.setFamily(QString::fromUtf8(family));
+            break;
+        }
+    }
+    // 9 points on the 96-dpi screen the form was laid out for.
+    f.setPixelSize(12);
+    return f;
+}
+
+QtMainWindow::QtMainWindow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("MAINFORM"));
+    setWindowTitle(QStringLiteral("KESTRELv1.5a"));
+    setFixedSize(ClientWidth, ClientHeight);
+    setFont(formFont());
+    for (const ControlSpec& c : Controls) {
+        QWidget* w = makeControl(c, this);
+        w->setObjectName(QString::fromLatin1(c.name));
+        w->setGeometry(c.left, c.top, c.width, c.height);
+    }
+    list()->setSortingEnabled(false);
+}
+
+template <class T> T* QtMainWindow::named(const QString& name) const {
+    return qobject_cast<T*>(control(name));
+}
+
+QWidget* QtMainWindow::control(const QString& name) const {
+    for (QObject* child : children()) {
+        if (child->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return qobject_cast<QWidget*>(child);
+    }
+    return nullptr;
+}
+
+QPushButton* QtMainWindow::button(int n) const {
+    return named<QPushButton>(controlName("BUTTON", n));
+}
+QLabel* QtMainWindow::label(int n) const {
+    return named<QLabel>(controlName("TEXT", n));
+}
+QLineEdit* QtMainWindow::edit(int n) const {
+    return named<QLineEdit>(controlName("EDIT", n));
+}
+QCheckBox* QtMainWindow::check(int n) const {
+    return named<QCheckBox>(controlName("CHECK", n));
+}
+QListWidget* QtMainWindow::list() const {
+    return named<QListWidget>(QStringLiteral("LIST1"));
+}
+QtPreviewWidget* QtMainWindow::preview() const {
+    return named<QtPreviewWidget>(QStringLiteral("OP1"));
+}
+
+void QtMainWindow::closeEvent(QCloseEvent* e) {
+    if (!onCloseRequest || onCloseRequest())
+        e->accept();
+    else
+        e->ignore();
+}
+
+} // namespace kestrel

@@ -1,0 +1,48 @@
+// MAINFORM: the one window, with every control at its place, caption and font.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace kestrel {
+
+class QtPreviewWidget;
+
+class QtMainWindow final : public QWidget {
+    Q_OBJECT
+  public:
+    explicit QtMainWindow(QWidget* parent = nullptr);
+
+    // A control by its name, compared without regard to case ("text1" is TEXT1); null if none.
+    QWidget* control(const QString& name) const;
+    QPushButton* button(int number) const;
+    QLabel* label(int number) const;
+    QLineEdit* edit(int number) const;
+    QCheckBox* check(int number) const;
+    QListWidget* list() const;
+    QtPreviewWidget* preview() const;
+
+    // Asked when the window system wants the window closed: true lets it close.
+    std::function<bool()> onCloseRequest;
+
+    // The client area the controls fill.
+    static constexpr int ClientWidth = 800;
+    static constexpr int ClientHeight = 545;
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+
+  private:
+    template <class T> T* named(const QString& name) const;
+};
+
+// The controls' font: "ＭＳ Ｐゴシック", or a Japanese proportional Gothic where it is missing.
+QFont formFont();
+
+} // namespace kestrel

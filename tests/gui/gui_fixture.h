@@ -1,0 +1,112 @@
+// The real window offscreen, with dialogs answered from queues, in a fresh start-up folder.
+#pragma once
+
+#include "drawing/jwc_composer.h"
+#include "platform/qt_form_dialogs.h"
+#include "platform/qt_main_controller.h"
+
+#include <QString>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestrel::test {
+
+// Answers queued in advance (OK / Yes when empty); a dialog with no path queued is cancelled.
+class QueuedDialogs final : public FormDialogs {
+  public:
+    Answer message(QWidget*, const QString& caption, const QString& text, Buttons b) override {
+        messages.push_back({caption.toStdString(), text.toStdString(), b});
+        if (duringMessage) duringMessage();
+        if (answers.empty()) return b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+        const Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::optional<QString> openFile(QWidget*, const QString& title, const QString& folder,
+                                    const QString& filter) override {
+        dialogs.push_back(
+            {"open", title.toStdString(), folder.toStdString(), filter.toStdString()});
+        return next();
+    }
+    std::optional<QString> saveFile(QWidget*, const QString& title, const QString& proposed,
+                                    const QString& filter) override {
+        dialogs.push_back(
+            {"save", title.toStdString(), proposed.toStdString(), filter.toStdString()});
+        return next();
+    }
+    bool openDocument(const QString& path) override {
+        documents.push_back(path.toStdString());
+        return true;
+    }
+
+    struct Message {
+        std::string caption, text;
+        Buttons buttons;
+    };
+    struct Dialog {
+        std::string kind, title, start, filter;
+    };
+    std::deque<Answer> answers;
+    std::deque<std::string> paths;
+    std::vector<Message> messages;
+    std::vector<Dialog> dialogs;
+    std::vector<std::string> documents;
+    // Run inside a message box, where the real box would pump events.
+    std::function<void()> duringMessage;
+
+  private:
+    std::optional<QString> next() {
+        if (paths.empty()) return std::nullopt;
+        const QString p = QString::fromStdString(paths.front());
+        paths.pop_front();
+        return p;
+    }
+};
+
+class GuiFixture : public testing::Test {
+  protected:
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-gui-XXXXXX");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        std::filesystem::current_path(root);
+        app = std::make_unique<QtMainController>(&dialogs, root + "/data");
+    }
+    void TearDown() override {
+        app.reset();
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(root);
+    }
+
+    // A box on the plan, walls 0 to 3000 mm high, drawn at 1:100 on A3, with the plan origin
+    // at its corner and the two elevation origins on one ground line.
+    std::string composedHouse(const std::string& name = "house.jwc") {
+        JwcComposer c;
+        c.groupScale(0, 100);
+        c.line(100, 150, 160, 150).line(160, 150, 160, 190).line(160, 190, 100, 190);
+        c.line(100, 190, 100, 150);
+        c.text(100, 200, 110, 203, "0+3000", 1, 0);
+        c.point(100, 150, 0);
+        c.point(150, 50, 32);
+        c.point(250, 50, 40);
+        const std::string path = root + "/" + name;
+        EXPECT_TRUE(c.writeFile(path));
+        return path;
+    }
+
+    std::string root;
+    QueuedDialogs dialogs;
+    std::unique_ptr<QtMainController> app;
+
+  private:
+    std::filesystem::path previous_;
+};
+
+} // namespace kestrel::test
