@@ -1,0 +1,158 @@
+// The JWC drawing of the perspective result, composed field by field, and its safe replacement.
+#include "drawing/jwc_writer.h"
+
+#include "drawing/byte_reader.h"
+#include "drawing/byte_writer.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string_view>
+#include <system_error>
+
+namespace kestrel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view Identification = "jw_cad(c)data.......";
+constexpr std::string_view ShortVariant = "a...m...............";
+// Fields 62 and 63: the text area starts and ends at the same address, so it is empty.
+constexpr std::string_view EmptyTextArea = "4000:0000,4000:0000";
+constexpr int BlockSize = 200;
+constexpr std::size_t LayerStateBytes = 560; // both planes and the group trailer
+constexpr std::uint8_t LineFeed = 10;
+
+// Header block A split as the reader splits it: a field ends at a comma or a blank, and
+// when the block ends inside a field every later field is empty.
+void splitBlockA(std::string_view block, std::array<std::string, 34>& fields) {
+    std::size_t pos = 0;
+    for (int field = 2; field <= 33; ++field) {
+        std::string text;
+        while (pos < block.size() && block[pos] != ',' && block[pos] != ' ') text += block[pos++];
+        if (pos >= block.size()) {
+            if (field >= 6) fields[field] = text;
+            for (int rest = field + 1; rest <= 33; ++rest) fields[rest].clear();
+            return;
+        }
+        ++pos; // the separator
+        if (field >= 6) fields[field] = text;
+    }
+}
+
+std::string headerBlockA(const JwcSource& source, std::size_t lineCount) {
+    std::string block = std::to_string(lineCount) + ",0,0,0,";
+    for (int field = 6; field <= 32; ++field) block += source.fields[field] + ",";
+    return block + source.fields[33];
+}
+
+std::string firstTextBlock(const JwcSource& source, const ViewTexts& view) {
+    return source.identification + view[0] + "," + view[1] + "," + view[2] + "," + view[3];
+}
+
+void writeLine(ByteWriter& out, const LineRecord& r) {
+    out.F32(r.x1);
+    out.F32(r.y1);
+    out.F32(r.x2);
+    out.F32(r.y2);
+    out.U8(r.lineType);
+    out.U8(r.pen);
+    out.U8(r.layer);
+    for (std::uint8_t b : r.reserved) out.U8(b);
+}
+
+std::string temporaryNameBeside(const fs::path& target) {
+    std::random_device random;
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+    return (target.parent_path() / ("." + target.filename().string() + "." + suffix + ".tmp"))
+        .string();
+}
+
+// Exclusive creation, so an existing file of that name is never touched; a file left
+// half-written is removed again.
+bool writeNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wbx");
+    if (!f) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const bool closed = std::fclose(f) == 0;
+    if (written && closed) return true;
+    std::remove(path.c_str());
+    return false;
+}
+
+// Saving through a link replaces the file it points to, not the link.
+fs::path resolvedTarget(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        const fs::path real = fs::weakly_canonical(path, ec);
+        if (!ec) return real;
+    }
+    return path;
+}
+
+} // namespace
+
+SourceStatus parseJwcSource(std::span<const std::uint8_t> bytes, JwcSource& source) {
+    ByteReader in(bytes);
+    source.identification = in.Bytes(40);
+    if (in.failed()) return SourceStatus::TooShort;
+    if (std::string_view(source.identification).substr(0, 20) != Identification)
+        return SourceStatus::NotJwc;
+    source.variant = std::string_view(source.identification).substr(20) == ShortVariant ? 0 : 1;
+    in.seek(BlockSize);
+    splitBlockA(in.Bytes(BlockSize), source.fields);
+    source.blockB = in.Bytes(BlockSize);
+    in.Skip(EmptyTextArea.size());
+    source.restOfBlockC = in.Bytes(BlockSize - EmptyTextArea.size());
+    source.settings = in.Bytes(layerStatesStart(source.variant) - 4 * BlockSize);
+    return in.failed() ? SourceStatus::TooShort : SourceStatus::Ok;
+}
+
+SourceStatus readJwcSource(const std::string& path, JwcSource& source) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return SourceStatus::CannotOpen;
+    // The longest of the copied sections ends at S of the long variant.
+    std::vector<std::uint8_t> head(layerStatesStart(1));
+    file.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    if (file.bad()) return SourceStatus::CannotOpen;
+    head.resize(static_cast<std::size_t>(file.gcount()));
+    return parseJwcSource(head, source);
+}
+
+std::vector<std::uint8_t> composeJwc(const JwcSource& source, const ViewTexts& view,
+                                     std::span<const LineRecord> lines) {
+    ByteWriter out;
+    out.Padded(firstTextBlock(source, view), BlockSize - 1);
+    out.U8(LineFeed);
+    out.Padded(headerBlockA(source, lines.size()), BlockSize - 1);
+    out.U8(LineFeed);
+    out.Bytes(source.blockB);
+    out.Bytes(EmptyTextArea);
+    out.Bytes(source.restOfBlockC);
+    out.Bytes(source.settings);
+    out.Fill(LayerStateBytes, 1); // every group and layer shown, in both planes
+    for (const LineRecord& r : lines) writeLine(out, r);
+    out.Fill(NamesBlockSize, 0); // no layer or group names
+    return std::move(out.bytes());
+}
+
+bool replaceFileWhole(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const fs::path target = resolvedTarget(path);
+    const std::string temporary = temporaryNameBeside(target);
+    if (!writeNewFile(temporary, bytes)) return false;
+    std::error_code ec;
+    const fs::file_status former = fs::status(target, ec);
+    if (!ec && fs::is_regular_file(former))
+        fs::permissions(temporary, former.permissions(), ec); // keep who may read it
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace kestrel

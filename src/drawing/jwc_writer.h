@@ -1,0 +1,52 @@
+// The JWC drawing of the perspective result: the source's header and settings sections around
+// the result lines, and the replacement of the output file without risk to its former contents.
+#pragma once
+
+#include "drawing/element_records.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kestrel {
+
+// Start of the layer states (S) and of the element records (D), by variant.
+inline constexpr int layerStatesStart(int variant) {
+    return variant == 0 ? 1829 : 1861;
+}
+inline constexpr int elementStart(int variant) {
+    return variant == 0 ? 2389 : 2421;
+}
+inline constexpr int NamesBlockSize = 2304;
+
+// What the writer takes over from the source drawing, all raw bytes.
+struct JwcSource {
+    std::int16_t variant = 1;
+    std::string identification;           // bytes 0-39: identification and variant text
+    std::array<std::string, 34> fields{}; // fields 6-33 of header block A, by field number
+    std::string blockB;                   // bytes 400-599
+    std::string restOfBlockC;             // bytes 619-799
+    std::string settings;                 // bytes 800 to S - 1: settings, text styles, group scales
+};
+
+enum class SourceStatus { Ok, CannotOpen, NotJwc, TooShort };
+
+// Takes the sections from a source drawing's first bytes (at least S of them).
+SourceStatus parseJwcSource(std::span<const std::uint8_t> bytes, JwcSource& source);
+// The same from a file; the file is read whole before this returns, and closed.
+SourceStatus readJwcSource(const std::string& path, JwcSource& source);
+
+// The four view-parameter texts as stored (Shift-JIS), EDIT1 to EDIT4.
+using ViewTexts = std::array<std::string, 4>;
+
+// The complete output file: D + 22 n + 2304 bytes.
+std::vector<std::uint8_t> composeJwc(const JwcSource& source, const ViewTexts& view,
+                                     std::span<const LineRecord> lines);
+
+// Writes the bytes to a new file beside `path` and renames it over `path`, so a failure at
+// any point leaves a former file whole. False when nothing could be written or replaced.
+bool replaceFileWhole(const std::string& path, std::span<const std::uint8_t> bytes);
+
+} // namespace kestrel

@@ -1,0 +1,84 @@
+// The save command: the perspective result written as a new JWC drawing beside its source.
+#include "drawing/save_command.h"
+
+#include "drawing/jwc_writer.h"
+#include "platform/text_encoding.h"
+
+#include <algorithm>
+#include <span>
+
+namespace kestrel {
+
+namespace {
+
+constexpr const char* DialogTitle = "名前を付けて保存";
+constexpr const char* DialogFilter = "jwc(*.jwc)";
+constexpr const char* PerspectiveSuffix = "・パース.jwc";
+constexpr const char* ErrorCaption = "エラー";
+
+bool isUtf8Continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// What went wrong with the source drawing, in the user's words.
+std::string sourceProblem(SourceStatus status, const std::string& path) {
+    switch (status) {
+    case SourceStatus::CannotOpen:
+        return "元図ファイルを開けません：" + path;
+    case SourceStatus::NotJwc:
+        return "元図ファイルがJWCファイルではありません：" + path;
+    case SourceStatus::TooShort:
+        return "元図ファイルが短すぎます（壊れているかも）：" + path;
+    case SourceStatus::Ok:
+        break;
+    }
+    return {};
+}
+
+ViewTexts viewTexts(const Form& form) {
+    const Control boxes[] = {Control::EDIT1, Control::EDIT2, Control::EDIT3, Control::EDIT4};
+    ViewTexts texts;
+    for (int i = 0; i < 4; ++i) texts[i] = utf8ToSjis(form.text(boxes[i]));
+    return texts;
+}
+
+std::span<const LineRecord> resultLines(const ModelTables& m) {
+    const int n = std::clamp(m.PerspLineCount, 0, ResultCapacity);
+    return std::span<const LineRecord>(m.PerspLineTable.data(), static_cast<std::size_t>(n));
+}
+
+} // namespace
+
+std::string proposedPerspectiveName(const std::string& sourcePath) {
+    std::size_t end = sourcePath.size();
+    for (int dropped = 0; dropped < 4 && end > 0; ++dropped) {
+        --end;
+        while (end > 0 && isUtf8Continuation(sourcePath[end])) --end;
+    }
+    return sourcePath.substr(0, end) + PerspectiveSuffix;
+}
+
+// Header text, fields 6-33, variant and settings all come from the first registered drawing,
+// so the copied sections always match the variant the file declares.
+void BUTTON2_ON(Workspace& ws, Form& form) {
+    const std::string& sourcePath = ws.FileList[0][0];
+    if (sourcePath.empty()) return;
+    const auto chosen =
+        form.saveDialog(DialogTitle, proposedPerspectiveName(sourcePath), DialogFilter);
+    if (!chosen) return;
+    // The source is read and closed before the output is written: it may be the same file.
+    JwcSource source;
+    const SourceStatus status = readJwcSource(sourcePath, source);
+    if (status != SourceStatus::Ok) {
+        form.message(ErrorCaption, sourceProblem(status, sourcePath), Buttons::Ok);
+        return;
+    }
+    const auto bytes = composeJwc(source, viewTexts(form), resultLines(ws.model));
+    if (!replaceFileWhole(*chosen, bytes)) {
+        form.message(ErrorCaption, "ファイルを保存できません：" + *chosen, Buttons::Ok);
+        return;
+    }
+    form.setText(Control::TEXT6, *chosen);
+}
+
+} // namespace kestrel
