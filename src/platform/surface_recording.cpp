@@ -1,4 +1,4 @@
-// Recording every surface call as text.
+// Recording every surface call as text, and the exact values of each kind of call.
 #include "platform/surface_recording.h"
 
 #include <cstdio>
@@ -13,7 +13,20 @@ std::string format(const char* fmt, auto... args) {
 }
 } // namespace
 
-void RecordingSurface::clear() { log_.push_back(format("clear c%d", background_)); }
+void RecordingSurface::resetLog() {
+    log_.clear();
+    segments_.clear();
+    points_.clear();
+    dots_.clear();
+    xorRects_.clear();
+    texts_.clear();
+    clears_ = 0;
+}
+
+void RecordingSurface::clear() {
+    ++clears_;
+    log_.push_back(format("clear c%d", background_));
+}
 
 void RecordingSurface::line(float x1, float y1, float x2, float y2, int colour) {
     log_.push_back(format("line %g %g %g %g c%d", x1, y1, x2, y2, colour));
@@ -22,14 +35,17 @@ void RecordingSurface::line(float x1, float y1, float x2, float y2, int colour) 
 
 void RecordingSurface::point(float x, float y, int colour) {
     log_.push_back(format("point %g %g c%d", x, y, colour));
+    points_.push_back({x, y, 0, colour});
 }
 
 void RecordingSurface::dot(float x, float y, float radius, int colour) {
     log_.push_back(format("dot %g %g r%g c%d", x, y, radius, colour));
+    dots_.push_back({x, y, radius, colour});
 }
 
 void RecordingSurface::xorRect(float x1, float y1, float x2, float y2, int colour) {
     log_.push_back(format("xor %g %g %g %g c%d", x1, y1, x2, y2, colour));
+    xorRects_.push_back({x1, y1, x2, y2, colour});
 }
 
 void RecordingSurface::setFontHeight(int pixels) {
@@ -39,6 +55,7 @@ void RecordingSurface::setFontHeight(int pixels) {
 
 void RecordingSurface::text(std::string_view sjis, float x, float y, int direction, int colour) {
     log_.push_back(format("text %g %g d%d c%d ", x, y, direction, colour) + std::string(sjis));
+    texts_.push_back({std::string(sjis), x, y, direction, colour, fontHeight_});
 }
 
 } // namespace kestrel

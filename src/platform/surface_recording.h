@@ -27,7 +27,8 @@ class RecordingSurface final : public Surface {
 
     // One line per call, e.g. "line 0 -10 5 -10 c15"; numbers printed with %g.
     const std::vector<std::string>& log() const { return log_; }
-    void resetLog() { log_.clear(); }
+    // Forgets every recorded call (the text log and the exact records below).
+    void resetLog();
 
     struct Segment {
         float x1, y1, x2, y2;
@@ -36,11 +37,43 @@ class RecordingSurface final : public Surface {
     // The line calls alone, with their exact values.
     const std::vector<Segment>& segments() const { return segments_; }
 
+    // Points (radius 0) and filled dots.
+    struct Mark {
+        float x, y, radius;
+        int colour;
+    };
+    const std::vector<Mark>& points() const { return points_; }
+    const std::vector<Mark>& dots() const { return dots_; }
+    const std::vector<Segment>& xorRects() const { return xorRects_; }
+
+    struct Text {
+        std::string sjis;
+        float x, y;
+        int direction, colour;
+        int fontHeight; // the font in force when the text was written
+    };
+    const std::vector<Text>& texts() const { return texts_; }
+
+    // The world window and viewport in force (the base class keeps them).
+    struct Window {
+        float x1, y1, x2, y2;
+    };
+    Window window() const { return {wx1_, wy1_, wx2_, wy2_}; }
+    struct Viewport {
+        int left, top, right, bottom;
+    };
+    Viewport viewport() const { return {vx1_, vy1_, vx2_, vy2_}; }
+    int clearCount() const { return clears_; }
+
   private:
     int width_, height_;
     int fontHeight_ = 12;
+    int clears_ = 0;
     std::vector<std::string> log_;
     std::vector<Segment> segments_;
+    std::vector<Mark> points_, dots_;
+    std::vector<Segment> xorRects_;
+    std::vector<Text> texts_;
 };
 
 } // namespace kestrel
