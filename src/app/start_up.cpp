@@ -7,7 +7,6 @@
 #include "app/settings_file.h"
 
 #include <filesystem>
-#include <system_error>
 
 namespace kestrel {
 
@@ -28,10 +27,12 @@ std::vector<std::string> readCommandLineDrawings(Workspace& ws, Form& form,
                                                  const std::vector<std::string>& paths) {
     std::vector<std::string> missing;
     for (const auto& given : paths) {
-        // Registered paths are absolute, as the open dialog returns them.
-        std::error_code ec;
-        const auto absolute = std::filesystem::absolute(given, ec);
-        const std::string path = ec ? given : absolute.lexically_normal().string();
+        // Registered paths are absolute, as the open dialog returns them. A relative name
+        // was given in the start-up folder, whatever folder "kido.dat" has made current since.
+        const std::filesystem::path p(given);
+        const std::string path = (p.is_absolute() ? p : std::filesystem::path(ws.StartFolder) / p)
+                                     .lexically_normal()
+                                     .string();
         if (!fileExists(path)) {
             missing.push_back(given);
             continue;

@@ -138,11 +138,28 @@ TEST_F(SettingsTest, ATextHoldingALineBreakCannotShiftTheLines) {
     EXPECT_EQ(settingsBytes(), start + "\n60\n1 2\n10000\n1600\n");
 }
 
-TEST_F(SettingsTest, AnUnwritableFolderKeepsTheOldFile) {
-    writeSettings("old\n");
-    Settings s{"/new", {"1", "2", "3", "4"}};
+TEST_F(SettingsTest, AFailedWriteLeavesNoTemporaryFileBehind) {
+    const Settings s{"/new", {"1", "2", "3", "4"}};
     EXPECT_FALSE(writeSettingsFile(root + "/missing", s));
-    EXPECT_EQ(settingsBytes(), "old\n");
+    // A folder in the file's place cannot be replaced by a file.
+    std::filesystem::create_directories(settingsPath() + "/inside");
+    EXPECT_FALSE(writeSettingsFile(start, s));
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(start)) ++entries;
+    EXPECT_EQ(entries, 1);
+    EXPECT_TRUE(std::filesystem::is_directory(settingsPath() + "/inside"));
+}
+
+TEST_F(SettingsTest, DrawingsNamedAtStartUpAreFoundInTheStartUpFolder) {
+    std::filesystem::create_directories(root + "/plans");
+    writeSettings(root + "/plans\n");
+    drawing(start, "a.jwc", 2);
+    MAIN(*ws, form);
+    ASSERT_EQ(currentFolder(), root + "/plans");
+    const auto missing = readCommandLineDrawings(*ws, form, {"a.jwc", "./none.jwc"});
+    EXPECT_EQ(missing, std::vector<std::string>{"./none.jwc"});
+    EXPECT_EQ(ws->FileList[0][0], start + "/a.jwc");
+    EXPECT_EQ(form.list, std::vector<std::string>{"a.jwc"});
 }
 
 } // namespace
