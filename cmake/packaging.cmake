@@ -1,0 +1,41 @@
+# Installation of the data, desktop entry, icon and JWC file type, and the Debian package.
+# The executables install themselves (src/CMakeLists.txt); the data comes from the build's
+# share/kestrel folder, which tools/CMakeLists.txt fills.
+
+set(kestrel_packaging ${PROJECT_SOURCE_DIR}/packaging)
+if(NOT KESTREL_DATA_DIR)
+  set(KESTREL_DATA_DIR ${CMAKE_BINARY_DIR}/share/kestrel)
+endif()
+
+install(FILES ${KESTREL_DATA_DIR}/sample-house.jwc "${KESTREL_DATA_DIR}/パース説明図.jwc"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrel)
+# The layer document needs the Qt tools; a build without them installs the rest.
+install(FILES "${KESTREL_DATA_DIR}/ZORIXのレイヤ用途.pdf"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrel OPTIONAL)
+install(FILES ${kestrel_packaging}/kestrel.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${kestrel_packaging}/kestrel.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${kestrel_packaging}/kestrel-jwc.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_PACKAGE_NAME kestrel)
+set(CPACK_PACKAGE_VENDOR "KESTREL")
+set(CPACK_PACKAGE_CONTACT "KESTREL maintainers <kestrel@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "two-point perspectives from Jw_cad drawings of plans and elevations")
+set(CPACK_PACKAGE_DESCRIPTION
+    "KESTREL reads a Jw_cad JWC drawing that holds a building's plan and pairs of elevations, \
+builds 3-D line segments from them, draws a two-point perspective, previews it and saves it \
+as a new JWC drawing. It comes with a sample drawing and a layer-usage guide.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The preview and the layer document need a Japanese font; the libraries come from shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, shared-mime-info, desktop-file-utils")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "poppler-utils")
+include(CPack)
