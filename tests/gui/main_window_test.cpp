@@ -133,6 +133,12 @@ class WindowTest : public GuiFixture {
                        Qt::NoModifier);
         QCoreApplication::sendEvent(w, &up);
     }
+    // A move with no button held, which only mouse tracking delivers.
+    static void move(QWidget* w, QPoint at) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
 };
 
 TEST_F(WindowTest, TheListAndChecksReachTheForm) {
@@ -234,6 +240,21 @@ TEST_F(WindowTest, ClicksOnThePreviewReachTheZoomBox) {
     EXPECT_NE(app->workspace().view.ZoomState, 0);
     press(op1, Qt::RightButton, QPoint(100, 100));
     EXPECT_EQ(app->workspace().view.ZoomState, 0);
+}
+
+TEST_F(WindowTest, MovesWithoutAButtonStretchTheBoxOnThePreview) {
+    app->start({});
+    app->window().show();
+    QtPreviewWidget* op1 = app->window().preview();
+    press(op1, Qt::LeftButton, QPoint(100, 100));
+    move(op1, QPoint(150, 150));
+    EXPECT_EQ(app->workspace().view.ZoomState, 2);
+    move(op1, QPoint(200, 200));
+    // The box's left edge, XOR colour 8 over the black preview, somewhere near x = 100.
+    const QImage img = op1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int lit = 0;
+    for (int x = 99; x <= 101; ++x) lit += img.pixel(x, 150) == qRgb(0, 128, 0);
+    EXPECT_EQ(lit, 1);
 }
 
 } // namespace
