@@ -106,6 +106,10 @@ struct VariantCase {
     std::size_t S, D;
 };
 
+void PrintTo(const VariantCase& c, std::ostream* os) {
+    *os << "variant " << c.variant;
+}
+
 class SavedLayoutTest : public SaveCommandTest,
                         public ::testing::WithParamInterface<VariantCase> {};
 
@@ -292,6 +296,10 @@ struct BadSource {
     Bytes bytes; // empty: no file at all
     const char* message;
 };
+
+void PrintTo(const BadSource& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadSourceTest : public SaveCommandTest, public ::testing::WithParamInterface<BadSource> {};
 

@@ -1,0 +1,199 @@
+// The execute command: every registered drawing checked, built and projected in list order.
+#include "perspective/conversion.h"
+
+#include "app/drawing_load.h"
+#include "display/display_pipeline.h"
+#include "drawing/constants.h"
+#include "drawing/leading_number.h"
+#include "model/elevation_extrusion.h"
+#include "model/elevation_faces.h"
+#include "model/plan_data.h"
+#include "model/reference_search.h"
+#include "perspective/conversion_messages.h"
+#include "perspective/projection.h"
+#include "perspective/view_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrel {
+
+namespace {
+
+namespace text = conversion_text;
+
+constexpr int PairCount = 48;
+constexpr int RightOriginLayer = 40; // layer 2-8
+constexpr int LeftOriginLayer = 32;  // layer 2-0
+
+int leftCodeOfPair(int pair) {
+    return (pair / 8 + 2) * 16 + pair % 8;
+}
+
+// The pair whose right-side layer has this code, or -1.
+int pairOfRightCode(int code) {
+    const int group = layerGroup(code), layer = layerNumber(code);
+    if (group < 2 || group > 7 || layer < 8) return -1;
+    return (group - 2) * 8 + layer - 8;
+}
+
+void fail(Form& form, const char* message) {
+    form.message(text::Caption, message, Buttons::Ok);
+}
+
+// Table counters come from the file; they never lead a loop past a table's end.
+int lastIndex(int counter, int capacity) {
+    return std::min(counter, capacity - 1);
+}
+
+void resetReferences(ModelTables& m) {
+    for (auto& row : m.ReferenceTable)
+        for (auto& side : row) side[lowX] = -1;
+    m.RightOriginX = m.LeftOriginX = m.OriginY = -1;
+}
+
+// Walks the points for the two elevation origins; false (after the message) when they are
+// wrong or missing. A drawing with fewer than two points keeps the origins at -1.
+bool findOriginPoints(ModelTables& m, const DrawingTables& t, Form& form) {
+    if (t.PointLast <= 0) return true;
+    bool right = false, left = false;
+    float rightY = 0, leftY = 0; // a missing point counts with y = 0
+    const int last = lastIndex(t.PointLast, MaxPoints + 1);
+    for (int i = 0; i <= last && m.ConversionStatus == -1; ++i) {
+        const PointRecord& p = t.PointTable[i];
+        const bool isRight = p.layer == RightOriginLayer, isLeft = p.layer == LeftOriginLayer;
+        if (!isRight && !isLeft) continue;
+        bool& found = isRight ? right : left;
+        if (found) {
+            m.ConversionStatus = 1;
+            break;
+        }
+        found = true;
+        (isRight ? m.RightOriginX : m.LeftOriginX) = p.x;
+        (isRight ? rightY : leftY) = p.y;
+    }
+    // Without a left origin the y = 0 stand-in could match a right origin on y = 0.
+    const bool leftMissing = right && !left;
+    if (!leftMissing && rightY == leftY)
+        m.OriginY = rightY;
+    else if (m.ConversionStatus == -1)
+        m.ConversionStatus = 1;
+    if (m.ConversionStatus != -1) return fail(form, text::OriginPointsWrong), false;
+    if (!right) return fail(form, text::OriginPointsMissing), false;
+    return true;
+}
+
+void searchBoundaryLines(ModelTables& m, DrawingTables& t, Form& form) {
+    for (int i = 0; i < PairCount && m.ConversionStatus == -1; ++i)
+        DATAKENSAKU(m, t, leftCodeOfPair(i), i);
+    if (m.ConversionStatus == 2) fail(form, text::RightBoundaryWrong);
+    if (m.ConversionStatus == 3) fail(form, text::LeftBoundaryWrong);
+}
+
+// A pair's angle text lies on its right-side layer; the last one in table order wins, and
+// more than 180 degrees either way means no turning.
+void readPairAngles(ModelTables& m, const DrawingTables& t) {
+    std::fill(m.PairAngleTable.begin(), m.PairAngleTable.begin() + 81, 0.0f);
+    const int last = lastIndex(t.TextLast, MaxTexts + 1);
+    for (int j = 0; j <= last; ++j) {
+        const int pair = pairOfRightCode(t.TextTable[j].layer);
+        if (pair < 0) continue;
+        const float angle = leadingNumber(t.TextStrings[j]) * PI / 180;
+        m.PairAngleTable[pair] = std::fabs(angle) > PI ? 0 : angle;
+    }
+}
+
+void buildFaces(ModelTables& m, const DrawingTables& t) {
+    for (int i = 0; i < PairCount; ++i) {
+        if (m.PairAngleTable[i] != 0)
+            KAKUDOMEN(m, t, leftCodeOfPair(i), i);
+        else
+            MAKEDATA(m, t, leftCodeOfPair(i), i);
+    }
+}
+
+LineRecord resultLine(float x1, float y1, float x2, float y2, int pen, int layer) {
+    LineRecord r;
+    r.x1 = x1, r.y1 = y1, r.x2 = x2, r.y2 = y2;
+    r.lineType = 1;
+    r.pen = static_cast<std::uint8_t>(pen);
+    r.layer = static_cast<std::uint8_t>(layer);
+    return r;
+}
+
+// Projects the drawing's segments after the lines of the earlier drawings, in model order
+// without gaps, and adds the horizon line for the first drawing. False (after the message)
+// when the run has no slot left for them.
+bool projectDrawing(Workspace& ws, Form& form, int k, float scale) {
+    ModelTables& m = ws.model;
+    const bool horizon = form.checked(CheckBox::CHECK1) && k == 0;
+    const int base = m.PerspLineCount;
+    if (base < 0 || base + m.Line3DLast + 1 + (horizon ? 1 : 0) > ResultCapacity)
+        return fail(form, text::TooManyLines), false;
+    const ViewParameters view = readViewParameters(form, scale);
+    const Projection p = makeProjection(view, m.RightOriginX, m.OriginY);
+    int written = 0;
+    for (int j = 0; j <= m.Line3DLast; ++j) {
+        LineRecord line = resultLine(0, 0, 0, 0, /*pen=*/2, /*layer=*/k + 1);
+        if (!projectSegment(p, m.Line3DTable[base + j], line)) continue;
+        m.PerspLineTable[base + written++] = line;
+    }
+    if (horizon) {
+        const float w = leadingNumber(ws.drawing.HeaderLines[32]);
+        const float y = m.OriginY + view.h;
+        m.PerspLineTable[base + written++] = resultLine(0, y, w, y, /*pen=*/3, /*layer=*/0);
+    }
+    m.PerspLineCount = base + written;
+    return true;
+}
+
+void showResult(Workspace& ws, Form& form) {
+    ws.view.ZoomState = 0;
+    ws.view.ResultShown = 1;
+    DISPGRAPH(ws, form.surface(), ws.drawing.FileVariant, 0);
+    form.surfaceChanged();
+}
+
+} // namespace
+
+void BUTTON10_ON(Workspace& ws, Form& form) {
+    const int n = std::min(form.listCount(), MaxRegisteredFiles);
+    if (n < 1) return;
+    ws.model.PerspLineCount = 0;
+    for (int k = 0; k < n; ++k) {
+        ZUMENBYOUGA(ws, form, ws.FileList[k][0]);
+        DETAHNKAN(ws, form, k);
+    }
+}
+
+void DETAHNKAN(Workspace& ws, Form& form, int k) {
+    ModelTables& m = ws.model;
+    DrawingTables& t = ws.drawing;
+    m.ConversionStatus = -1;
+    m.Line3DOverflow = false;
+    // Counters still describe the previous drawing after a rejected read.
+    if (!lastReadAccepted(t) || t.LineLast < 1) {
+        fail(form, text::NoDrawingData);
+        m.ConversionStatus = 0;
+        return;
+    }
+    resetReferences(m);
+    if (!findOriginPoints(m, t, form)) return;
+    searchBoundaryLines(m, t, form);
+    readPairAngles(m, t);
+    m.Line3DLast = -1;
+    if (m.ConversionStatus == -1) buildFaces(m, t);
+    const std::optional<float> scale = drawingScale(t);
+    if (!scale) return fail(form, text::PaperUnusable);
+    SUIHEIMENDATA(m, t, /*originLayer=*/0, *scale);
+    RITUMENPUSH(m, t, *scale);
+    if (m.Line3DOverflow) {
+        m.Line3DLast = -1;
+        return fail(form, text::TooManyLines);
+    }
+    if (m.Line3DLast == -1) return fail(form, text::NothingToConvert);
+    if (m.ConversionStatus == -1 && !projectDrawing(ws, form, k, *scale)) return;
+    showResult(ws, form);
+}
+
+} // namespace kestrel
