@@ -8,6 +8,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The message boxes and dialogs speak Japanese in the form's face too.
+    QApplication::setFont(kestrel::formFont());
     // Installed beside the binary as <prefix>/bin and <prefix>/share/kestrel.
     const QString data = QDir(QCoreApplication::applicationDirPath())
                              .absoluteFilePath(QStringLiteral("../share/kestrel"));

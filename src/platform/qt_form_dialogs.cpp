@@ -3,6 +3,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -73,8 +74,12 @@ QString caseInsensitiveFilter(const QString& filter) {
 Answer QtDialogs::message(QWidget* parent, const QString& caption, const QString& text,
                           Buttons buttons) {
     QMessageBox box(QMessageBox::NoIcon, caption, text, standardButtons(buttons), parent);
-    for (const ButtonChoice& c : Choices)
-        if (QAbstractButton* b = box.button(c.button)) b->setText(QString::fromUtf8(c.caption));
+    for (const ButtonChoice& c : Choices) {
+        if (QAbstractButton* b = box.button(c.button)) {
+            b->setText(QString::fromUtf8(c.caption));
+            b->setIcon(QIcon()); // some styles decorate standard buttons; the boxes have none
+        }
+    }
     box.exec();
     for (const ButtonChoice& c : Choices)
         if (box.clickedButton() && box.clickedButton() == box.button(c.button)) return c.answer;
