@@ -6,7 +6,7 @@
 
 namespace kestrel {
 
-void DRAWSEN(Surface& s, const ViewState& v, float x1, float y1, float x2, float y2,
-             float colour, float lineType, float pixelPair);
+void DRAWSEN(Surface& s, const ViewState& v, float x1, float y1, float x2, float y2, float colour,
+             float lineType, float pixelPair);
 
 } // namespace kestrel
