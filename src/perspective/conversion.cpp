@@ -14,6 +14,7 @@
 #include "perspective/view_input.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kestrel {
@@ -25,16 +26,22 @@ namespace text = conversion_text;
 constexpr int PairCount = 48;
 constexpr int RightOriginLayer = 40; // layer 2-8
 constexpr int LeftOriginLayer = 32;  // layer 2-0
+constexpr int BoundaryPen = 3;
 
 int leftCodeOfPair(int pair) {
     return (pair / 8 + 2) * 16 + pair % 8;
 }
 
+// The pair that a layer of groups 2-7 belongs to, or -1.
+int pairOfCode(int code) {
+    const int group = layerGroup(code);
+    if (group < 2 || group > 7) return -1;
+    return (group - 2) * 8 + layerNumber(code) % 8;
+}
+
 // The pair whose right-side layer has this code, or -1.
 int pairOfRightCode(int code) {
-    const int group = layerGroup(code), layer = layerNumber(code);
-    if (group < 2 || group > 7 || layer < 8) return -1;
-    return (group - 2) * 8 + layer - 8;
+    return layerNumber(code) >= 8 ? pairOfCode(code) : -1;
 }
 
 void fail(Form& form, const char* message) {
@@ -83,9 +90,22 @@ bool findOriginPoints(ModelTables& m, const DrawingTables& t, Form& form) {
     return true;
 }
 
+// The pairs with a pen-3 line on one of their layers; the search finds nothing in the others.
+std::array<bool, PairCount> pairsWithBoundaryLines(const DrawingTables& t) {
+    std::array<bool, PairCount> found{};
+    const int last = lastIndex(t.LineLast, MaxLines + 1);
+    for (int i = 0; i <= last; ++i) {
+        const LineRecord& r = t.LineTable[i];
+        const int pair = r.pen == BoundaryPen ? pairOfCode(r.layer) : -1;
+        if (pair >= 0) found[pair] = true;
+    }
+    return found;
+}
+
 void searchBoundaryLines(ModelTables& m, DrawingTables& t, Form& form) {
+    const auto candidates = pairsWithBoundaryLines(t);
     for (int i = 0; i < PairCount && m.ConversionStatus == -1; ++i)
-        DATAKENSAKU(m, t, leftCodeOfPair(i), i);
+        if (candidates[i]) DATAKENSAKU(m, t, leftCodeOfPair(i), i);
     if (m.ConversionStatus == 2) fail(form, text::RightBoundaryWrong);
     if (m.ConversionStatus == 3) fail(form, text::LeftBoundaryWrong);
 }
@@ -103,8 +123,11 @@ void readPairAngles(ModelTables& m, const DrawingTables& t) {
     }
 }
 
+// A pair lacking either boundary line builds nothing, so its layers are not walked at all.
 void buildFaces(ModelTables& m, const DrawingTables& t) {
     for (int i = 0; i < PairCount; ++i) {
+        const auto& row = m.ReferenceTable[i];
+        if (!(row[0][lowX] > -1 && row[1][lowX] > -1)) continue;
         if (m.PairAngleTable[i] != 0)
             KAKUDOMEN(m, t, leftCodeOfPair(i), i);
         else
@@ -132,11 +155,16 @@ bool projectDrawing(Workspace& ws, Form& form, int k, float scale) {
         return fail(form, text::TooManyLines), false;
     const ViewParameters view = readViewParameters(form, scale);
     const Projection p = makeProjection(view, m.RightOriginX, m.OriginY);
+    const auto layer = static_cast<std::uint8_t>(k + 1);
     int written = 0;
     for (int j = 0; j <= m.Line3DLast; ++j) {
-        LineRecord line = resultLine(0, 0, 0, 0, /*pen=*/2, /*layer=*/k + 1);
+        LineRecord& line = m.PerspLineTable[base + written];
         if (!projectSegment(p, m.Line3DTable[base + j], line)) continue;
-        m.PerspLineTable[base + written++] = line;
+        line.lineType = 1;
+        line.pen = 2;
+        line.layer = layer;
+        line.reserved = {};
+        ++written;
     }
     if (horizon) {
         const float w = leadingNumber(ws.drawing.HeaderLines[32]);
@@ -167,6 +195,10 @@ void BUTTON10_ON(Workspace& ws, Form& form) {
 }
 
 void DETAHNKAN(Workspace& ws, Form& form, int k) {
+    if (convertDrawing(ws, form, k)) showResult(ws, form);
+}
+
+bool convertDrawing(Workspace& ws, Form& form, int k) {
     ModelTables& m = ws.model;
     DrawingTables& t = ws.drawing;
     m.ConversionStatus = -1;
@@ -175,25 +207,25 @@ void DETAHNKAN(Workspace& ws, Form& form, int k) {
     if (!lastReadAccepted(t) || t.LineLast < 1) {
         fail(form, text::NoDrawingData);
         m.ConversionStatus = 0;
-        return;
+        return false;
     }
     resetReferences(m);
-    if (!findOriginPoints(m, t, form)) return;
+    if (!findOriginPoints(m, t, form)) return false;
     searchBoundaryLines(m, t, form);
     readPairAngles(m, t);
     m.Line3DLast = -1;
     if (m.ConversionStatus == -1) buildFaces(m, t);
     const std::optional<float> scale = drawingScale(t);
-    if (!scale) return fail(form, text::PaperUnusable);
+    if (!scale) return fail(form, text::PaperUnusable), false;
     SUIHEIMENDATA(m, t, /*originLayer=*/0, *scale);
     RITUMENPUSH(m, t, *scale);
     if (m.Line3DOverflow) {
         m.Line3DLast = -1;
-        return fail(form, text::TooManyLines);
+        return fail(form, text::TooManyLines), false;
     }
-    if (m.Line3DLast == -1) return fail(form, text::NothingToConvert);
-    if (m.ConversionStatus == -1 && !projectDrawing(ws, form, k, *scale)) return;
-    showResult(ws, form);
+    if (m.Line3DLast == -1) return fail(form, text::NothingToConvert), false;
+    // A boundary-line failure projects nothing but still shows the result so far.
+    return m.ConversionStatus != -1 || projectDrawing(ws, form, k, *scale);
 }
 
 } // namespace kestrel

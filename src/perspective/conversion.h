@@ -9,5 +9,7 @@ namespace kestrel {
 void BUTTON10_ON(Workspace& ws, Form& form);
 // Converts the drawing in the tables, which is FileList[k].
 void DETAHNKAN(Workspace& ws, Form& form, int k);
+// DETAHNKAN without its closing redraw; true when the result is then to be shown.
+bool convertDrawing(Workspace& ws, Form& form, int k);
 
 } // namespace kestrel
