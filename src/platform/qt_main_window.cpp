@@ -18,7 +18,7 @@ namespace {
 
 enum class Kind { Picture, Label, Button, Edit, Check, List };
 
-struct ControlSpec {
+struct ControlLayout {
     Kind kind;
     const char* name;
     const char* caption;
@@ -26,7 +26,7 @@ struct ControlSpec {
 };
 
 // In the order the controls are defined, which is also their tab order.
-constexpr std::array<ControlSpec, 23> Controls = {{
+constexpr std::array<ControlLayout, 23> Controls = {{
     {Kind::Picture, "OP1", "", 8, 96, 630, 448},
     {Kind::Label, "TEXT1", "", 8, 32, 520, 32},
     {Kind::Button, "BUTTON1", "読　込", 8, 0, 80, 32},
@@ -52,7 +52,7 @@ constexpr std::array<ControlSpec, 23> Controls = {{
     {Kind::Check, "CHECK2", "複数モード", 664, 208, 80, 16},
 }};
 
-QWidget* makeControl(const ControlSpec& c, QWidget* parent) {
+QWidget* makeControl(const ControlLayout& c, QWidget* parent) {
     const QString caption = QString::fromUtf8(c.caption);
     switch (c.kind) {
     case Kind::Picture:
@@ -98,7 +98,7 @@ QtMainWindow::QtMainWindow(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("KESTRELv1.5a"));
     setFixedSize(ClientWidth, ClientHeight);
     setFont(formFont());
-    for (const ControlSpec& c : Controls) {
+    for (const ControlLayout& c : Controls) {
         QWidget* w = makeControl(c, this);
         w->setObjectName(QString::fromLatin1(c.name));
         w->setGeometry(c.left, c.top, c.width, c.height);
