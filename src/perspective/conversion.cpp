@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 
 namespace kestrel {
 
@@ -189,7 +190,14 @@ void BUTTON10_ON(Workspace& ws, Form& form) {
     if (n < 1) return;
     ws.model.PerspLineCount = 0;
     for (int k = 0; k < n; ++k) {
-        ZUMENBYOUGA(ws, form, ws.FileList[k][0]);
+        const std::string& path = ws.FileList[k][0];
+        ZUMENBYOUGA(ws, form, path);
+        // A drawing that could not be opened leaves the counters of the one read before.
+        if (!std::ifstream(path, std::ios::binary)) {
+            ws.model.ConversionStatus = 0;
+            fail(form, text::NoDrawingData);
+            continue;
+        }
         DETAHNKAN(ws, form, k);
     }
 }

@@ -153,8 +153,10 @@ TEST_F(ConversionTest, RejectedDrawingIsNotConvertedWhateverTheCountersHold) {
     add(planDrawing(3));
     add(planDrawing(3).identification("not a drawing"));
     add(planDrawing(4).field(2, "10001")); // claims more lines than the tables hold
+    add(planDrawing(5));
+    std::filesystem::remove(ws->FileList[3][0]); // gone since it was registered
     run();
-    EXPECT_EQ(messageTexts(), (std::vector<std::string>{msg::NoData, msg::NoData}));
+    EXPECT_EQ(messageTexts(), (std::vector<std::string>{msg::NoData, msg::NoData, msg::NoData}));
     EXPECT_EQ(ws->model.PerspLineCount, 3);
 }
 
