@@ -22,19 +22,105 @@ constexpr double FarText = 1e7;
 constexpr double MaxDotRadius = 1e6;
 // Sizes of the glyph-run fonts kept at once; zooming walks through many sizes.
 constexpr std::size_t MaxRawFonts = 32;
+// Laid-out texts kept at once: a full drawing's texts at a few heights.
+constexpr std::size_t MaxCachedTexts = 20000;
 
+// floor(d + 1/2) without a library call: the conversion truncates toward zero.
 int pixel(double d) {
-    return static_cast<int>(std::floor(d + 0.5));
+    const double h = d + 0.5;
+    const int i = static_cast<int>(h);
+    return i - (h < i);
 }
 
 bool near(double d, int size, double margin) {
     return d >= -margin && d <= size + margin;
 }
 
+using PixelBox = QtRasterSurface::PixelBox;
+
+// Where a line's pixels go: one pixel per step along the major axis, and at step i the minor
+// coordinate offset by floor(i m / n + 1/2), kept as a remainder against 2n.
+struct LineSteps {
+    bool xMajor;
+    long long n, m;
+    int sa, sb, a0, b0;
+};
+
+LineSteps stepsOf(int x0, int y0, int x1, int y1) {
+    const int dx = x1 - x0, dy = y1 - y0;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const int da = xMajor ? dx : dy, db = xMajor ? dy : dx;
+    return {xMajor,          std::abs(da),     std::abs(db),    da < 0 ? -1 : 1,
+            db < 0 ? -1 : 1, xMajor ? x0 : y0, xMajor ? y0 : x0};
+}
+
+// Steps lo..hi, every pixel checked against the clip.
+void plotClipped(QRgb* bits, qsizetype stride, const PixelBox& clip, const LineSteps& l,
+                 long long lo, long long hi, QRgb argb) {
+    const long long twoN = 2 * std::max(l.n, 1LL), num = 2 * lo * l.m + l.n;
+    long long k = num / twoN, rem = num % twoN;
+    for (long long i = lo; i <= hi; ++i) {
+        const long long a = l.a0 + l.sa * i, b = l.b0 + l.sb * k;
+        const long long x = l.xMajor ? a : b, y = l.xMajor ? b : a;
+        if (clip.contains(x, y)) bits[y * stride + x] = argb;
+        rem += 2 * l.m;
+        if (rem >= twoN) rem -= twoN, ++k;
+    }
+}
+
+// The pixels of a line within clip: exactly those of the whole line, none moved by the cut.
+void plotLine(QImage& image, const PixelBox& clip, int x0, int y0, int x1, int y1, QRgb argb) {
+    const LineSteps l = stepsOf(x0, y0, x1, y1);
+    QRgb* bits = reinterpret_cast<QRgb*>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / 4;
+    if (clip.contains(x0, y0) && clip.contains(x1, y1)) {
+        // Wholly inside, the common case: no checks, only pointer steps.
+        QRgb* p = bits + y0 * stride + x0;
+        const qsizetype stepA = l.xMajor ? l.sa : l.sa * stride;
+        const qsizetype stepB = l.xMajor ? l.sb * stride : l.sb;
+        // The minor step taken without a branch: which way it goes is data, not pattern.
+        const long long twoN = 2 * l.n, twoM = 2 * l.m;
+        long long rem = l.n - twoN;
+        *p = argb;
+        for (long long i = 0; i < l.n; ++i) {
+            rem += twoM;
+            const long long carry = ~(rem >> 63); // all ones once rem >= 0
+            rem -= twoN & carry;
+            p += stepA + (stepB & carry);
+            *p = argb;
+        }
+        return;
+    }
+    const bool x = l.xMajor;
+    const int aMin = x ? clip.left : clip.top, aMax = x ? clip.right : clip.bottom;
+    const int bMin = x ? clip.top : clip.left, bMax = x ? clip.bottom : clip.right;
+    // Steps whose major coordinate lies inside, exactly.
+    long long lo = l.sa > 0 ? aMin - l.a0 : l.a0 - aMax, hi = l.sa > 0 ? aMax - l.a0 : l.a0 - aMin;
+    // Steps whose minor offset can lie inside, with a step to spare on each side.
+    const long long kLo = l.sb > 0 ? bMin - l.b0 : l.b0 - bMax;
+    const long long kHi = l.sb > 0 ? bMax - l.b0 : l.b0 - bMin;
+    if (l.m > 0) {
+        const double perK = double(l.n) / double(l.m);
+        lo = std::max(lo, static_cast<long long>(std::floor(double(kLo - 1) * perK)));
+        hi = std::min(hi, static_cast<long long>(std::ceil(double(kHi + 1) * perK)));
+    } else if (kLo > 0 || kHi < 0) {
+        return;
+    }
+    lo = std::max(lo, 0LL), hi = std::min(hi, l.n);
+    if (lo <= hi) plotClipped(bits, stride, clip, l, lo, hi, argb);
+}
+
+QFont aliasedFont(int pixels) {
+    QFont f = previewFont(pixels);
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
+
 } // namespace
 
 QtRasterSurface::QtRasterSurface(int width, int height)
-    : image_(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32) {
+    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+      image_(width_, height_, QImage::Format_RGB32) {
     image_.fill(paletteQColor(0));
     setViewport(0, 0, image_.width(), image_.height());
 }
@@ -42,16 +128,14 @@ QtRasterSurface::QtRasterSurface(int width, int height)
 void QtRasterSurface::begin() {
     painter_.begin(&image_);
     painter_.setRenderHint(QPainter::Antialiasing, false);
-    penColour_ = brushColour_ = -1;
+    penColour_ = -1;
     mode_ = Mode::Copy;
     clip_ = QRect();
 }
 
 QPainter& QtRasterSurface::painter(int colour, Mode mode) {
     if (!painter_.isActive()) begin();
-    const QRect viewport = QRect(QPoint(std::min(vx1_, vx2_), std::min(vy1_, vy2_)),
-                                 QPoint(std::max(vx1_, vx2_) - 1, std::max(vy1_, vy2_) - 1))
-                               .intersected(image_.rect());
+    const QRect viewport = viewportRect();
     if (viewport != clip_) {
         clip_ = viewport;
         if (viewport == image_.rect())
@@ -73,6 +157,17 @@ QPainter& QtRasterSurface::painter(int colour, Mode mode) {
     return painter_;
 }
 
+QRect QtRasterSurface::viewportRect() const {
+    const PixelBox b = viewportBox();
+    return QRect(QPoint(b.left, b.top), QPoint(b.right, b.bottom));
+}
+
+QtRasterSurface::PixelBox QtRasterSurface::viewportBox() const {
+    return {std::max(std::min(vx1_, vx2_), 0), std::max(std::min(vy1_, vy2_), 0),
+            std::min(std::max(vx1_, vx2_), width_) - 1,
+            std::min(std::max(vy1_, vy2_), height_) - 1};
+}
+
 const QImage& QtRasterSurface::image() const {
     if (painter_.isActive()) painter_.end();
     return image_;
@@ -86,15 +181,21 @@ void QtRasterSurface::clear() {
 void QtRasterSurface::line(float x1, float y1, float x2, float y2, int colour) {
     double ax = worldToDeviceX(x1), ay = worldToDeviceY(y1);
     double bx = worldToDeviceX(x2), by = worldToDeviceY(y2);
-    if (!clipSegment(ax, ay, bx, by, -Guard, -Guard, width() + Guard, height() + Guard)) return;
-    painter(colour, Mode::Copy)
-        .drawLine(QPoint(pixel(ax), pixel(ay)), QPoint(pixel(bx), pixel(by)));
+    const bool inGuard = near(ax, width(), Guard) && near(ay, height(), Guard) &&
+                         near(bx, width(), Guard) && near(by, height(), Guard);
+    if (!inGuard && !clipSegment(ax, ay, bx, by, -Guard, -Guard, width() + Guard, height() + Guard))
+        return;
+    // Set directly: QPainter's cost per call is far above that of the few pixels of a piece,
+    // and its own cut to the clip moves pixels of lines that cross it.
+    plotLine(image_, viewportBox(), pixel(ax), pixel(ay), pixel(bx), pixel(by),
+             paletteArgb(colour));
 }
 
 void QtRasterSurface::point(float x, float y, int colour) {
     const double dx = worldToDeviceX(x), dy = worldToDeviceY(y);
     if (!near(dx, width(), 1) || !near(dy, height(), 1)) return;
-    painter(colour, Mode::Copy).drawPoint(pixel(dx), pixel(dy));
+    const int px = pixel(dx), py = pixel(dy);
+    if (viewportBox().contains(px, py)) image_.setPixel(px, py, paletteArgb(colour));
 }
 
 void QtRasterSurface::dot(float x, float y, float radius, int colour) {
@@ -102,17 +203,22 @@ void QtRasterSurface::dot(float x, float y, float radius, int colour) {
     const double r = std::abs(double(worldToDeviceX(x + radius)) - worldToDeviceX(x));
     if (!std::isfinite(r) || r > MaxDotRadius) return;
     if (!near(cx, width(), r + 1) || !near(cy, height(), r + 1)) return;
-    QPainter& p = painter(colour, Mode::Copy);
-    const int ri = pixel(r);
-    if (ri == 0) {
-        p.drawPoint(pixel(cx), pixel(cy));
-        return;
+    // The pixels whose centres lie within r + 1/2 of the centre pixel: the disc QPainter fills
+    // for a circle of radius r with a one-pixel outline, set row by row.
+    const PixelBox clip = viewportBox();
+    const int px = pixel(cx), py = pixel(cy);
+    const double reach = (r + 0.5) * (r + 0.5);
+    const int rows = static_cast<int>(r + 0.5);
+    QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
+    const qsizetype stride = image_.bytesPerLine() / 4;
+    const QRgb argb = paletteArgb(colour);
+    for (int dy = -rows; dy <= rows; ++dy) {
+        const int row = py + dy;
+        if (row < clip.top || row > clip.bottom) continue;
+        const int half = static_cast<int>(std::sqrt(reach - double(dy) * dy));
+        const int from = std::max(px - half, clip.left), to = std::min(px + half, clip.right);
+        if (from <= to) std::fill(bits + row * stride + from, bits + row * stride + to + 1, argb);
     }
-    if (brushColour_ != penColour_) {
-        brushColour_ = penColour_;
-        p.setBrush(paletteQColor(penColour_));
-    }
-    p.drawEllipse(QPoint(pixel(cx), pixel(cy)), ri, ri);
 }
 
 void QtRasterSurface::xorRect(float x1, float y1, float x2, float y2, int colour) {
@@ -132,7 +238,6 @@ void QtRasterSurface::xorRect(float x1, float y1, float x2, float y2, int colour
     if (l == r || t == b) {
         p.drawLine(l, t, r, b);
     } else {
-        if (brushColour_ != -1) p.setBrush(Qt::NoBrush), brushColour_ = -1;
         p.drawRect(QRect(l, t, r - l, b - t)); // outline from column l to column r inclusive
     }
 }
@@ -146,46 +251,63 @@ const QRawFont& QtRasterSurface::rawFont() {
     auto found = rawFonts_.find(size);
     if (found != rawFonts_.end()) return found->second;
     if (rawFonts_.size() >= MaxRawFonts) rawFonts_.clear();
-    return rawFonts_.emplace(size, QRawFont::fromFont(previewFont(size))).first->second;
+    return rawFonts_.emplace(size, QRawFont::fromFont(aliasedFont(size))).first->second;
 }
 
-// Writes s from its glyphs alone, skipping Qt's text layout, which costs several times more
-// than painting a short text. Returns false when the font lacks a character, so that the
-// caller can let Qt's layout find another font for it.
-bool QtRasterSurface::drawGlyphs(const QString& s, QPointF baseline) {
+// A text's glyphs laid out once per font height and kept, since Qt's text layout costs
+// several times more than painting a short text, and a redraw writes the same texts again.
+const QtRasterSurface::Glyphs& QtRasterSurface::glyphs(std::string_view sjis) {
+    const int size = boundedFontPixels(fontHeight_);
+    std::string key(reinterpret_cast<const char*>(&size), sizeof size);
+    key.append(sjis);
+    auto found = glyphs_.find(key);
+    if (found != glyphs_.end()) return found->second;
+    if (glyphs_.size() >= MaxCachedTexts) glyphs_.clear();
+    Glyphs g;
+    g.text = QString::fromStdString(sjisToUtf8(sjis));
     const QRawFont& font = rawFont();
-    if (!font.isValid()) return false;
-    const QList<quint32> glyphs = font.glyphIndexesForString(s);
-    if (glyphs.isEmpty() || std::find(glyphs.begin(), glyphs.end(), 0u) != glyphs.end())
-        return false;
-    const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
-    QList<QPointF> positions;
-    positions.reserve(glyphs.size());
-    QPointF pen(0, 0);
-    for (const QPointF& a : advances) positions.push_back(pen), pen += a;
-    QGlyphRun run;
-    run.setRawFont(font);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    painter_.drawGlyphRun(baseline, run);
-    return true;
+    const QList<quint32> indexes =
+        font.isValid() ? font.glyphIndexesForString(g.text) : QList<quint32>();
+    // A character the font lacks (glyph 0) is left to Qt's layout, which finds another font.
+    g.complete =
+        !indexes.isEmpty() && std::find(indexes.begin(), indexes.end(), 0u) == indexes.end();
+    if (g.complete) {
+        QList<QPointF> positions;
+        positions.reserve(indexes.size());
+        QPointF pen(0, 0);
+        for (const QPointF& a : font.advancesForGlyphIndexes(indexes))
+            positions.push_back(pen), pen += a;
+        g.run.setRawFont(font);
+        g.run.setGlyphIndexes(indexes);
+        g.run.setPositions(positions);
+        g.ascent = font.ascent();
+    } else {
+        g.ascent = QFontMetricsF(previewFont(size)).ascent();
+    }
+    return glyphs_.emplace(std::move(key), std::move(g)).first->second;
 }
 
 void QtRasterSurface::text(std::string_view sjis, float x, float y, int direction, int colour) {
     const double dx = worldToDeviceX(x), dy = worldToDeviceY(y);
     if (sjis.empty() || !near(dx, width(), FarText) || !near(dy, height(), FarText)) return;
-    const QString s = QString::fromStdString(sjisToUtf8(sjis));
+    const Glyphs& g = glyphs(sjis);
     QPainter& p = painter(colour, Mode::Copy);
-    const QuarterTurn turn = quarterTurn(direction);
     // The cell's top-left corner at the point: the base line lies one ascent below it.
-    p.setTransform(QTransform(turn.cos, turn.sin, -turn.sin, turn.cos, pixel(dx), pixel(dy)));
-    const double ascent = rawFont().isValid() ? rawFont().ascent() : 0;
-    if (!drawGlyphs(s, QPointF(0, ascent))) {
-        const QFont font = previewFont(fontHeight_);
-        p.setFont(font);
-        p.drawText(QPointF(0, QFontMetricsF(font).ascent()), s);
+    const QPointF baseline(0, g.ascent);
+    const QPoint corner(pixel(dx), pixel(dy));
+    const QuarterTurn turn = quarterTurn(direction);
+    // Upright text needs no transform, which spares Qt a slower path for most texts.
+    const bool upright = turn.cos == 1;
+    if (!upright)
+        p.setTransform(QTransform(turn.cos, turn.sin, -turn.sin, turn.cos, corner.x(), corner.y()));
+    const QPointF at = upright ? baseline + corner : baseline;
+    if (g.complete) {
+        p.drawGlyphRun(at, g.run);
+    } else {
+        p.setFont(previewFont(fontHeight_));
+        p.drawText(at, g.text);
     }
-    p.resetTransform();
+    if (!upright) p.resetTransform();
 }
 
 } // namespace kestrel

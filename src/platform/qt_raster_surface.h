@@ -3,23 +3,27 @@
 
 #include "platform/surface.h"
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
 #include <QRect>
 #include <map>
+#include <string>
+#include <unordered_map>
 
 namespace kestrel {
 
 // One painter stays open on the image while drawing goes on, since opening one per call
-// would cost more than most of the calls themselves. Device coordinates are rounded to the
-// nearest pixel, halves upward, the way Qt's aliased painting rounds them.
+// would cost more than most of the calls themselves; lines and points, the bulk of a redraw,
+// set their pixels directly. Device coordinates are rounded to the nearest pixel, halves
+// upward, the way Qt's aliased painting rounds them.
 class QtRasterSurface final : public Surface {
   public:
     explicit QtRasterSurface(int width = 630, int height = 448);
 
-    int width() const override { return image_.width(); }
-    int height() const override { return image_.height(); }
+    int width() const override { return width_; }
+    int height() const override { return height_; }
 
     void clear() override;
     void line(float x1, float y1, float x2, float y2, int colour) override;
@@ -30,6 +34,14 @@ class QtRasterSurface final : public Surface {
     int fontHeight() const override { return fontHeight_; }
     void text(std::string_view sjis, float x, float y, int direction, int colour) override;
 
+    // Pixels left..right, top..bottom, inclusive.
+    struct PixelBox {
+        int left, top, right, bottom;
+        bool contains(long long x, long long y) const {
+            return x >= left && x <= right && y >= top && y <= bottom;
+        }
+    };
+
     // The pixels drawn so far. The painter is closed first; the next drawing call reopens it.
     const QImage& image() const;
 
@@ -37,18 +49,28 @@ class QtRasterSurface final : public Surface {
     enum class Mode { Copy, Xor };
     QPainter& painter(int colour, Mode mode);
     void begin();
+    // Where drawing lands: the viewport within the image.
+    QRect viewportRect() const;
+    PixelBox viewportBox() const;
     const QRawFont& rawFont();
-    bool drawGlyphs(const QString& s, QPointF baseline);
+    struct Glyphs {
+        QString text;
+        QGlyphRun run;
+        bool complete = false; // every character found in the font
+        double ascent = 0;
+    };
+    const Glyphs& glyphs(std::string_view sjis);
 
+    int width_, height_;
     QImage image_;
     mutable QPainter painter_;
     // What the open painter is set to, so that unchanged state is not set again.
     int penColour_ = -1;
-    int brushColour_ = -1;
     Mode mode_ = Mode::Copy;
     QRect clip_;
     int fontHeight_ = 12;
     std::map<int, QRawFont> rawFonts_;
+    std::unordered_map<std::string, Glyphs> glyphs_; // by font height and Shift-JIS bytes
 };
 
 } // namespace kestrel

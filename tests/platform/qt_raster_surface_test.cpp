@@ -149,6 +149,36 @@ TEST(RasterSurfaceTest, LinesStayInsideASmallerViewport) {
     EXPECT_EQ(inkBox(s.image()), QRect(0, 10, 50, 1));
 }
 
+TEST(RasterSurfaceTest, CuttingALineToTheViewportMovesNoneOfItsPixels) {
+    // The same lines on a surface large enough to hold them whole (device = world + 200)
+    // and on one whose viewport is a small box (device = world): inside the box every pixel
+    // must agree.
+    QtRasterSurface whole(700, 700);
+    whole.setWindow(-200, -200, 500, 500);
+    QtRasterSurface boxed(300, 300);
+    boxed.setWindow(50, 60, 130, 150);
+    boxed.setViewport(50, 60, 130, 150);
+    std::uint32_t seed = 7;
+    // Eighths of a pixel: exact in both mappings, so both round every end alike.
+    auto next = [&] { return float((seed = seed * 1664525u + 1013904223u) >> 21) / 2048.f; };
+    for (int i = 0; i < 400; ++i) {
+        auto coordinate = [&] { return std::round((-150 + 450 * next()) * 8) / 8; };
+        const float x1 = coordinate(), y1 = coordinate(), y2 = coordinate();
+        const float x2 = i % 3 ? coordinate() : x1 + std::round(40 * next());
+        whole.line(x1, y1, x2, y2, 15);
+        boxed.line(x1, y1, x2, y2, 15);
+    }
+    int lit = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const bool inside = x >= 50 && x < 130 && y >= 60 && y < 150;
+            const QRgb expected = inside ? whole.image().pixel(x + 200, y + 200) : rgb(0, 0, 0);
+            ASSERT_EQ(boxed.image().pixel(x, y), expected) << x << "," << y;
+            lit += expected != rgb(0, 0, 0);
+        }
+    EXPECT_GT(lit, 500);
+}
+
 TEST(RasterSurfaceTest, PointSetsOnePixelRoundedToTheNearest) {
     QtRasterSurface s;
     pixels(s);
