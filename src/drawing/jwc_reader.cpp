@@ -7,9 +7,10 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 namespace kestrel {
 
@@ -123,68 +124,71 @@ void readLayerStates(ByteReader& in, DrawingTables& t) {
     }
 }
 
-template <std::size_t N> void readReserved(ByteReader& in, std::array<std::uint8_t, N>& bytes) {
-    for (auto& b : bytes) b = in.U8();
+// Braced lists are evaluated left to right, so the bytes keep their file order.
+void readReserved(ByteReader& in, std::array<std::uint8_t, 3>& bytes) {
+    bytes = {in.U8(), in.U8(), in.U8()};
+}
+void readReserved(ByteReader& in, std::array<std::uint8_t, 2>& bytes) {
+    bytes = {in.U8(), in.U8()};
 }
 
-LineRecord readLine(ByteReader& in) {
-    LineRecord r;
+void readLine(ByteReader& in, LineRecord& r) {
     r.x1 = in.F32(), r.y1 = in.F32(), r.x2 = in.F32(), r.y2 = in.F32();
     r.lineType = in.U8(), r.pen = in.U8(), r.layer = in.U8();
     readReserved(in, r.reserved);
-    return r;
 }
 
-ArcRecord readArc(ByteReader& in) {
-    ArcRecord r;
+void readArc(ByteReader& in, ArcRecord& r) {
     r.cx = in.F32(), r.cy = in.F32(), r.radius = in.F32(), r.flatness = in.I16();
     r.startAngle = in.I32(), r.endAngle = in.I32(), r.tilt = in.I32();
     r.lineType = in.U8(), r.pen = in.U8(), r.layer = in.U8();
     readReserved(in, r.reserved);
-    return r;
 }
 
-TextRecord readText(ByteReader& in) {
-    TextRecord r;
+void readText(ByteReader& in, TextRecord& r) {
     r.x1 = in.F32(), r.y1 = in.F32(), r.x2 = in.F32(), r.y2 = in.F32();
     r.textAddress = in.I32();
     r.style = in.U8(), r.layer = in.U8(), r.flags = in.U8(), r.reserved = in.U8();
-    return r;
 }
 
-PointRecord readPoint(ByteReader& in) {
-    PointRecord r;
+void readPoint(ByteReader& in, PointRecord& r) {
     r.x = in.F32(), r.y = in.F32(), r.layer = in.U8(), r.pen = in.U8();
     readReserved(in, r.reserved);
-    return r;
 }
 
-// n records into table[0 .. n-1]; a record cut off by the end of the file is not stored.
-template <typename Record, std::size_t N>
-void readRecords(ByteReader& in, std::array<Record, N>& table, int n,
-                 Record (*readOne)(ByteReader&)) {
+// n records into table[0 .. n-1], as many whole records as the file holds; a record cut off by
+// the end of the file is never half stored. Each record is decoded through a reader over exactly
+// its own bytes, whose bounds checks the compiler settles at compile time: checking every field
+// of 25,000 records against the whole file costs more than reading the file.
+template <auto readOne, std::size_t RecordSize, typename Record, std::size_t N>
+void readRecords(std::span<const std::uint8_t> file, ByteReader& in, std::array<Record, N>& table,
+                 int n) {
     if (n >= static_cast<int>(N)) return fail(in);
-    for (int i = 0; i < n; ++i) {
-        const Record r = readOne(in);
-        if (in.failed()) return;
-        table[i] = r;
+    const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
+    const std::size_t whole = std::min(count, in.remaining() / RecordSize);
+    const auto records = file.subspan(in.position(), whole * RecordSize);
+    for (std::size_t i = 0; i < whole; ++i) {
+        ByteReader record(records.subspan(i * RecordSize, RecordSize));
+        readOne(record, table[i]);
     }
+    in.Skip(whole * RecordSize);
+    if (whole < count) fail(in);
 }
 
 // Each string runs to the next text's address, the last one to the end address of field 63;
-// the terminating byte is dropped.
-void readTextStrings(ByteReader& in, DrawingTables& t, int n4) {
+// the terminating byte is dropped. A length beyond the end of the file is an early end, found
+// before anything is allocated for it.
+void readTextStrings(std::span<const std::uint8_t> file, ByteReader& in, DrawingTables& t, int n4) {
     if (in.failed()) return;
     if (n4 > MaxTexts) return fail(in);
     const std::int32_t areaEnd = textAreaEndAddress(t.HeaderLines[63]);
     for (int i = 0; i < n4; ++i) {
         const std::int64_t next = i + 1 < n4 ? t.TextTable[i + 1].textAddress : areaEnd;
         const std::int64_t length = next - t.TextTable[i].textAddress;
-        if (length <= 0) return fail(in);
-        std::string s = in.Bytes(static_cast<std::size_t>(length));
-        if (in.failed()) return;
-        s.pop_back();
-        t.TextStrings[i] = std::move(s);
+        if (length <= 0 || static_cast<std::uint64_t>(length) > in.remaining()) return fail(in);
+        const auto chars = file.subspan(in.position(), static_cast<std::size_t>(length) - 1);
+        t.TextStrings[i].assign(reinterpret_cast<const char*>(chars.data()), chars.size());
+        in.Skip(static_cast<std::size_t>(length));
     }
 }
 
@@ -198,7 +202,14 @@ void readNames(ByteReader& in, std::array<std::array<std::uint8_t, N>, M>& names
     }
 }
 
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) {
+struct FileBytes {
+    std::unique_ptr<std::uint8_t[]> data;
+    std::size_t size = 0;
+};
+
+// The whole file, or nothing when it cannot be opened. The buffer is not cleared first: the read
+// overwrites it and only the bytes really read are used.
+std::optional<FileBytes> readWholeFile(const std::string& path) {
     // Only a regular file has a length to trust; a device or pipe could feed bytes for ever.
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
@@ -208,16 +219,23 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) 
     const std::streamoff length = file.tellg();
     if (length < 0) return std::nullopt;
     file.seekg(0, std::ios::beg);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-    file.read(reinterpret_cast<char*>(bytes.data()), length);
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    FileBytes bytes;
+    try {
+        bytes.data =
+            std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(length));
+    } catch (const std::bad_alloc&) {
+        return std::nullopt; // larger than this machine can hold: it cannot be read
+    }
+    file.read(reinterpret_cast<char*>(bytes.data.get()), length);
+    bytes.size = static_cast<std::size_t>(file.gcount());
     return bytes;
 }
 
 // Steps after the identification; false when the read ended early, which the caller turns
 // into the long variant with whatever was read so far.
-bool readAfterIdentification(ByteReader& in, DrawingTables& t, std::int16_t& FileVariant,
-                             int& CountOverflow) {
+bool readAfterIdentification(std::span<const std::uint8_t> file, DrawingTables& t,
+                             std::int16_t& FileVariant, int& CountOverflow) {
+    ByteReader in(file);
     std::string identification = in.Bytes(40);
     std::string freeText = in.Bytes(64);
     if (in.failed()) return false;
@@ -243,9 +261,8 @@ bool readAfterIdentification(ByteReader& in, DrawingTables& t, std::int16_t& Fil
     t.ArcLast = static_cast<int>(n3) - 1;
     t.TextLast = static_cast<int>(n4) - 1;
     t.PointLast = static_cast<int>(n5) - 1;
-    READJWDATA(in, t, FileVariant, static_cast<int>(n2), static_cast<int>(n3), static_cast<int>(n4),
-               static_cast<int>(n5));
-    return !in.failed();
+    return READJWDATA(file, t, FileVariant, static_cast<int>(n2), static_cast<int>(n3),
+                      static_cast<int>(n4), static_cast<int>(n5));
 }
 
 } // namespace
@@ -264,25 +281,27 @@ void READJWHED2(ByteReader& in, DrawingTables& t, int first, int last) {
     }
 }
 
-void READJWDATA(ByteReader& in, DrawingTables& t, std::int16_t FileVariant, int n2, int n3, int n4,
-                int n5) {
+bool READJWDATA(std::span<const std::uint8_t> file, DrawingTables& t, std::int16_t FileVariant,
+                int n2, int n3, int n4, int n5) {
+    ByteReader in(file);
     in.seek(4 * HeaderBlockSize);
     readSettings(in, t);
     readTextStyles(in, t);
     readGroupScales(in, t, FileVariant);
     readLayerStates(in, t);
     in.seek(FileVariant == 0 ? 2389 : 2421);
-    readRecords(in, t.LineTable, n2, readLine);
-    readRecords(in, t.ArcTable, n3, readArc);
-    readRecords(in, t.TextTable, n4, readText);
-    readTextStrings(in, t, n4);
-    readRecords(in, t.PointTable, n5, readPoint);
-    if (in.failed()) return;
+    readRecords<readLine, LineRecordSize>(file, in, t.LineTable, n2);
+    readRecords<readArc, ArcRecordSize>(file, in, t.ArcTable, n3);
+    readRecords<readText, TextRecordSize>(file, in, t.TextTable, n4);
+    readTextStrings(file, in, t, n4);
+    readRecords<readPoint, PointRecordSize>(file, in, t.PointTable, n5);
+    if (in.failed()) return false;
     // The names block is found from the end: other data may lie between it and the points.
-    if (in.size() < NamesBlockSize) return fail(in);
-    in.seek(in.size() - NamesBlockSize);
+    if (file.size() < NamesBlockSize) return false;
+    in.seek(file.size() - NamesBlockSize);
     readNames(in, t.LayerNames);
     readNames(in, t.GroupNames);
+    return !in.failed();
 }
 
 void readJwcBytes(std::span<const std::uint8_t> bytes, DrawingTables& t, std::int16_t& FileVariant,
@@ -291,8 +310,7 @@ void readJwcBytes(std::span<const std::uint8_t> bytes, DrawingTables& t, std::in
         FileVariant = -1;
         return;
     }
-    ByteReader in(bytes);
-    if (!readAfterIdentification(in, t, FileVariant, CountOverflow)) FileVariant = 1;
+    if (!readAfterIdentification(bytes, t, FileVariant, CountOverflow)) FileVariant = 1;
 }
 
 void READFIRST(const std::string& path, DrawingTables& t, std::int16_t& FileVariant,
@@ -302,7 +320,7 @@ void READFIRST(const std::string& path, DrawingTables& t, std::int16_t& FileVari
         FileVariant = 1; // a file that cannot be opened ends like a broken one
         return;
     }
-    readJwcBytes(*bytes, t, FileVariant, CountOverflow);
+    readJwcBytes({bytes->data.get(), bytes->size}, t, FileVariant, CountOverflow);
 }
 
 } // namespace kestrel

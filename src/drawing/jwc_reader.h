@@ -16,14 +16,15 @@ void READFIRST(const std::string& path, DrawingTables& t, std::int16_t& FileVari
                int& CountOverflow);
 
 // The same over bytes already in memory (the file wrapper above and the fuzzer use it).
-void readJwcBytes(std::span<const std::uint8_t> bytes, DrawingTables& t,
-                  std::int16_t& FileVariant, int& CountOverflow);
+void readJwcBytes(std::span<const std::uint8_t> bytes, DrawingTables& t, std::int16_t& FileVariant,
+                  int& CountOverflow);
 
 // Splits the next 200-byte header block into fields first..last of HeaderLines.
 void READJWHED2(ByteReader& in, DrawingTables& t, int first, int last);
 
-// Everything after the header blocks: settings, styles, scales, layers, elements, names.
-void READJWDATA(ByteReader& in, DrawingTables& t, std::int16_t FileVariant, int n2, int n3,
-                int n4, int n5);
+// Everything from offset 800 of the file: settings, styles, scales, layers, elements, names.
+// False when the file ends early or a text length is not positive; what was read stays.
+bool READJWDATA(std::span<const std::uint8_t> file, DrawingTables& t, std::int16_t FileVariant,
+                int n2, int n3, int n4, int n5);
 
 } // namespace kestrel
