@@ -4,6 +4,7 @@
 #include "drawing/byte_reader.h"
 #include "drawing/byte_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -97,10 +98,11 @@ fs::path resolvedTarget(const std::string& path) {
 
 SourceStatus parseJwcSource(std::span<const std::uint8_t> bytes, JwcSource& source) {
     ByteReader in(bytes);
+    const std::string_view head(reinterpret_cast<const char*>(bytes.data()),
+                                std::min<std::size_t>(bytes.size(), Identification.size()));
+    if (head != Identification) return SourceStatus::NotJwc;
     source.identification = in.Bytes(40);
     if (in.failed()) return SourceStatus::TooShort;
-    if (std::string_view(source.identification).substr(0, 20) != Identification)
-        return SourceStatus::NotJwc;
     source.variant = std::string_view(source.identification).substr(20) == ShortVariant ? 0 : 1;
     in.seek(BlockSize);
     splitBlockA(in.Bytes(BlockSize), source.fields);

@@ -327,6 +327,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadSource{"gone", {}, "元図ファイルを開けません："},
         BadSource{"notJwc", Bytes(3000, 'x'), "元図ファイルがJWCファイルではありません："},
+        BadSource{"tinyNotJwc", Bytes(7, 'x'), "元図ファイルがJWCファイルではありません："},
+        BadSource{"identificationOnly", shortened(0, 30),
+                  "元図ファイルが短すぎます（壊れているかも）："},
         // One byte short of the settings of each variant.
         BadSource{"short0", shortened(0, 1828), "元図ファイルが短すぎます（壊れているかも）："},
         BadSource{"short1", shortened(1, 1860), "元図ファイルが短すぎます（壊れているかも）："}),
