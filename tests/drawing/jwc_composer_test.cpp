@@ -1,11 +1,13 @@
 // The composer lays a drawing out byte for byte where the JWC format puts each part.
 #include "drawing/jwc_composer.h"
+#include "drawing/jwc_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 namespace kestrel {
@@ -89,6 +91,57 @@ TEST(JwcComposer, WritesTheSameBytesToAFile) {
     EXPECT_FALSE(std::filesystem::exists(path + ".part"));
     std::filesystem::remove_all(dir);
 }
+
+// Every section set to something other than its default comes back from the reader as composed.
+class ComposerRoundTrip : public testing::TestWithParam<int> {};
+
+TEST_P(ComposerRoundTrip, ReaderGetsBackEverySection) {
+    const int v = GetParam();
+    JwcComposer c;
+    c.variant(v).freeText("60,0,10000,1600").paperCode(4).sheetWidth(297).field(40, "b40");
+    c.setting(7, 1, 2, 3).textStyle(10, 5, 6, 7, 8).groupScale(9, 200).groupTrailer(0, 4);
+    c.allStates(2, 0).groupState(3, 0, 1).layerState(0x3A, 1, 1);
+    const LineRecord line{-1.5f, 2, 3e6f, -4, 2, 11, 0xFE, {1, 2, 3}};
+    const ArcRecord arc{1, 2, 3, -4, -5 << 16, 6, 359 << 16, 9, 10, 0x7F, {4, 5, 6}};
+    const PointRecord point{-8, 9.25f, 0x2C, 7, {8, 9}};
+    c.line(line).arc(arc).point(point).point(1, 2, 3, 4);
+    c.text(1, 2, 3, 4, "\x8d\x82\x82\xb3", 9, 0x44, 0x30)
+        .text(5, 6, 7, 8, "")
+        .text(0, 0, 0, 0, "z");
+    c.extraBytes("between").layerName(255, "12345678").groupName(0, "0123456789abcdef");
+
+    auto t = std::make_unique<DrawingTables>();
+    std::int16_t variant = 99;
+    int overflow = 0;
+    readJwcBytes(c.bytes(), *t, variant, overflow);
+    ASSERT_EQ(variant, v);
+    EXPECT_EQ(t->HeaderLines[1].substr(0, 16), "60,0,10000,1600 ");
+    EXPECT_EQ(t->HeaderLines[13], "4");
+    EXPECT_EQ(t->HeaderLines[32], "297");
+    EXPECT_EQ(t->HeaderLines[40], "b40");
+    EXPECT_EQ(t->SettingsTable[7].second, 2u);
+    EXPECT_EQ(t->TextStyleTable[10].attr4, 8);
+    EXPECT_FLOAT_EQ(t->GroupScale[9], 200);
+    EXPECT_EQ(t->GroupTrailer[0], 4);
+    EXPECT_EQ(t->stateA[0][0] + t->stateB[0][0], 2);
+    EXPECT_EQ(t->stateA[3][0] + t->stateB[3][0], 1);
+    EXPECT_EQ(t->stateA[3][11] + t->stateB[3][11], 2); // layer A of group 3
+    EXPECT_EQ(t->LineTable[0], line);
+    EXPECT_EQ(t->ArcTable[0], arc);
+    EXPECT_EQ(t->PointTable[0], point);
+    EXPECT_EQ(t->PointTable[1], (PointRecord{1, 2, 3, 4, {}}));
+    EXPECT_EQ(t->TextTable[0], (TextRecord{1, 2, 3, 4, 0x40000000, 9, 0x44, 0x30, 0}));
+    EXPECT_EQ(t->TextStrings[0], "\x8d\x82\x82\xb3");
+    EXPECT_EQ(t->TextStrings[1], "");
+    EXPECT_EQ(t->TextStrings[2], "z");
+    EXPECT_EQ(t->LayerNames[255][7], '8');
+    EXPECT_EQ(t->GroupNames[0][15], 'f');
+    EXPECT_EQ(t->LineLast, 0);
+    EXPECT_EQ(t->TextLast, 2);
+    EXPECT_EQ(t->PointLast, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothVariants, ComposerRoundTrip, testing::Values(0, 1));
 
 } // namespace
 } // namespace kestrel
