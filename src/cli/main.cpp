@@ -14,6 +14,7 @@ struct Subcommand {
 
 constexpr Subcommand Subcommands[] = {
     {"info", kestrel::runInfo, "FILE.jwc"},
+    {"render", kestrel::runRender, "[--result] [view options] [-o OUT.png|.svg|.pdf] IN.jwc [...]"},
 };
 
 int usage() {

@@ -1,0 +1,221 @@
+// kestrel-cli render from end to end: the built program's pictures, messages and exit status.
+#include "drawing/jwc_composer.h"
+#include "platform/text_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace kestrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A3 sheet, 420 wide: the full view maps x to 1.5 x device pixels, so x = 100 lies at 150
+// and x = 200 at 300; the SVG puts a line on the middle of its pixel, 0.5 further.
+JwcComposer drawingWithUprightLineAt(float x) {
+    JwcComposer c;
+    c.line(x, 50, x, 250, 1, 2, 0); // pen 2: white
+    c.textStyle(5, 4, 0, 70, 0);    // 7 mm characters: 9 pixels in the full view
+    c.text(20, 20, 60, 20, utf8ToSjis("居間"), 5, 0);
+    return c;
+}
+
+// The smallest drawing that converts: plan walls 0+2500 high on 0-0, one elevation pair with
+// its origins at y = 50 and upright boundary lines.
+JwcComposer convertibleHouse() {
+    JwcComposer c;
+    c.groupScale(0, 100);
+    c.point(50, 200, 0).point(250, 50, 40).point(150, 50, 32);
+    c.text(50, 190, 60, 190, "0+2500", 1, 0);
+    c.line(50, 200, 130, 200, 1, 1, 0).line(50, 200, 50, 260, 1, 1, 0);
+    c.line(250, 50, 250, 80, 1, 3, 40).line(260, 50, 260, 70, 1, 1, 40);
+    c.line(150, 50, 150, 80, 1, 3, 32).line(140, 50, 140, 75, 1, 1, 32);
+    return c;
+}
+
+struct CliRun {
+    int status = -1;
+    std::string err;
+};
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+int count(const std::string& s, const std::string& what) {
+    int n = 0;
+    for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+}
+
+class RenderCommandTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("kestrel-render-" + std::to_string(::getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void write(const std::string& name, const JwcComposer& c) {
+        ASSERT_TRUE(c.writeFile((dir / name).string()));
+    }
+
+    // Runs kestrel-cli render in the test's folder; standard output goes to stdout.bin.
+    CliRun render(const std::vector<std::string>& args) {
+        std::string cmd = "cd " + quoted(dir.string()) + " && " +
+                          quoted(KESTREL_BINARY_DIR "/bin/kestrel-cli") + " render";
+        for (const std::string& a : args) cmd += " " + quoted(a);
+        cmd += " 2>stderr.txt >stdout.bin";
+        CliRun run;
+        const int rc = std::system(cmd.c_str());
+        run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        run.err = slurp(dir / "stderr.txt");
+        return run;
+    }
+
+    fs::path dir;
+};
+
+// PNG: the signature, then the IHDR chunk with width and height as big-endian 32-bit words.
+void expectPreviewSizedPng(const std::string& png) {
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    auto word = [&](std::size_t at) {
+        return (std::uint32_t(std::uint8_t(png[at])) << 24) | (std::uint8_t(png[at + 1]) << 16) |
+               (std::uint8_t(png[at + 2]) << 8) | std::uint8_t(png[at + 3]);
+    };
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(word(16), 630u);
+    EXPECT_EQ(word(20), 448u);
+}
+
+TEST_F(RenderCommandTest, PngIsThePreviewsOwnPicture) {
+    write("a.jwc", drawingWithUprightLineAt(100));
+    const CliRun run = render({"-o", "a.png", "a.jwc"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("a.jwc:"), std::string::npos) << run.err;
+    expectPreviewSizedPng(slurp(dir / "a.png"));
+}
+
+TEST_F(RenderCommandTest, SvgShowsTheLastDrawingWhereThePreviewPutsIt) {
+    write("a.jwc", drawingWithUprightLineAt(100));
+    write("b.jwc", drawingWithUprightLineAt(200));
+    const CliRun run = render({"-o", "view.SVG", "a.jwc", "b.jwc"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string svg = slurp(dir / "view.SVG");
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("viewBox=\"0 0 630 448\""), std::string::npos);
+    EXPECT_NE(svg.find("points=\"300.5,"), std::string::npos) << "b's line at x = 200";
+    EXPECT_EQ(svg.find("points=\"150.5,"), std::string::npos) << "a is not drawn";
+    EXPECT_NE(svg.find("居間"), std::string::npos) << "the Shift-JIS text, decoded";
+}
+
+TEST_F(RenderCommandTest, PdfIsOnePage) {
+    write("a.jwc", drawingWithUprightLineAt(100));
+    const CliRun run = render({"-o", "a.pdf", "a.jwc"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string pdf = slurp(dir / "a.pdf");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_EQ(count(pdf, "/Type /Page") - count(pdf, "/Type /Pages"), 1);
+}
+
+TEST_F(RenderCommandTest, WithoutOutputThePngGoesToStandardOutput) {
+    write("a.jwc", drawingWithUprightLineAt(100));
+    const CliRun run = render({"a.jwc"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    expectPreviewSizedPng(slurp(dir / "stdout.bin"));
+}
+
+TEST_F(RenderCommandTest, AFileThatIsNoDrawingIsSaidAndShown) {
+    std::ofstream(dir / "notes.jwc") << "not a drawing at all, just some words";
+    const CliRun run = render({"-o", "n.png", "notes.jwc"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find((dir / "notes.jwc").string() + ": ｊｗｃファイルではありません"),
+              std::string::npos)
+        << run.err;
+    expectPreviewSizedPng(slurp(dir / "n.png"));
+}
+
+TEST_F(RenderCommandTest, ResultShowsThePerspectiveAndTheHorizonOnlyWhenAsked) {
+    write("house.jwc", convertibleHouse());
+    const CliRun plain = render({"--result", "--angle=30", "-o", "p.svg", "house.jwc"});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    const std::string svg = slurp(dir / "p.svg");
+    // Only the result is in the document: lines of pen 2 in white, none of the drawing's own
+    // pen-1 cyan, and the horizon line (pen 3, green) only with --horizon.
+    EXPECT_GT(count(svg, "<polyline"), 3);
+    EXPECT_NE(svg.find("stroke=\"#ffffff\""), std::string::npos);
+    EXPECT_EQ(svg.find("stroke=\"#00ffff\""), std::string::npos);
+    EXPECT_EQ(svg.find("stroke=\"#00ff00\""), std::string::npos);
+    const CliRun horizon = render({"--result", "--horizon", "-o", "h.svg", "house.jwc"});
+    EXPECT_EQ(horizon.status, 0) << horizon.err;
+    const std::string withHorizon = slurp(dir / "h.svg");
+    EXPECT_NE(withHorizon.find("stroke=\"#00ff00\""), std::string::npos);
+    EXPECT_EQ(count(withHorizon, "<polyline"), count(svg, "<polyline") + 1);
+}
+
+TEST_F(RenderCommandTest, ResultOfADrawingWithoutDataFailsWithItsMessage) {
+    JwcComposer empty;
+    empty.line(10, 10, 20, 20); // one line: too few to convert
+    write("empty.jwc", empty);
+    const CliRun run = render({"--result", "-o", "e.png", "empty.jwc"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("empty.jwc: JWCデータがありません"), std::string::npos) << run.err;
+    expectPreviewSizedPng(slurp(dir / "e.png"));
+}
+
+struct BadCall {
+    const char* name;
+    std::vector<std::string> args;
+    const char* errorContains;
+};
+
+class RenderArgumentTest : public RenderCommandTest, public testing::WithParamInterface<BadCall> {};
+
+TEST_P(RenderArgumentTest, GivesStatusTwoAndWritesNothing) {
+    write("a.jwc", drawingWithUprightLineAt(100));
+    const CliRun run = render(GetParam().args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(GetParam().errorContains), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "p.png"));
+    EXPECT_TRUE(slurp(dir / "stdout.bin").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenderArgumentTest,
+    testing::Values(
+        BadCall{"unknownOption", {"--zoom", "2", "-o", "p.png", "a.jwc"}, "--zoom"},
+        BadCall{"valueMissing", {"-o", "p.png", "a.jwc", "--eye-height"}, "--eye-height"},
+        BadCall{"noInput", {"-o", "p.png"}, "usage"},
+        BadCall{"otherPicture", {"-o", "p.bmp", "a.jwc"}, ".png, .svg or .pdf"},
+        BadCall{"missingDrawing",
+                {"-o", "p.png", "nowhere.jwc"},
+                "/nowhere.jwc: ファイルがありません！"},
+        BadCall{"unwritableOutput", {"-o", "no/such/p.png", "a.jwc"}, "ファイルを保存できません："},
+        BadCall{"elevenDrawings",
+                {"-o", "p.png", "a.jwc", "a.jwc", "a.jwc", "a.jwc", "a.jwc", "a.jwc", "a.jwc",
+                 "a.jwc", "a.jwc", "a.jwc", "a.jwc"},
+                "at most 10"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace kestrel
