@@ -1,8 +1,8 @@
 // make_layer_guide: lays out the layer-usage guide (a small Markdown subset) as an A4 PDF.
 //
 // The source knows titles (#), headings (##), paragraphs, bullets (-), tables (| a | b |),
-// pictures (![caption](file.png), looked for in the picture folder; file.png#trim cuts the
-// picture down to what differs from its corner colour) and page breaks (---).
+// pictures (![caption](file.png) or file.svg, looked for in the picture folder; #trim after
+// the name cuts the picture down to what differs from its corner colour) and page breaks (---).
 // Each page must fit: a page that overflows is an error, so the page count stays the one the
 // source sets out.
 #include <QFile>
@@ -15,6 +15,7 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QSvgRenderer>
 
 #include <algorithm>
 #include <cstdio>
@@ -171,7 +172,7 @@ class GuideWriter {
     bool picture(const Block& b) {
         const bool trim = b.file.endsWith("#trim");
         const QString path = pictures_ + "/" + (trim ? b.file.chopped(5) : b.file);
-        QImage image(path);
+        QImage image = load(path);
         if (trim && !image.isNull()) image = trimmed(image);
         if (image.isNull()) {
             std::fprintf(stderr, "make_layer_guide: cannot read the picture %s\n",
@@ -187,6 +188,18 @@ class GuideWriter {
         painter_.drawRect(target);
         y_ += size.height() + mm(1.5);
         return text(b.text, font(9), 0, mm(5));
+    }
+
+    // A vector picture is drawn four times its own size, fine enough for print once placed.
+    static QImage load(const QString& path) {
+        if (!path.endsWith(".svg")) return QImage(path);
+        QSvgRenderer svg(path);
+        if (!svg.isValid()) return {};
+        QImage image((svg.viewBoxF().size() * 4).toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        svg.render(&p);
+        return image;
     }
 
     // The picture cut to the box of pixels unlike its top left one, with a tenth as margin.
