@@ -21,8 +21,8 @@ constexpr std::string_view ShortVariantText = "a...m...............";
 constexpr std::size_t HeaderBlockSize = 200;
 constexpr std::size_t NamesBlockSize = 2304;
 
-// Failures that are not reads past the end (a text length that is not positive, a count out of
-// range) end the read the same way, so every step needs to test one flag only.
+// Failures that are not reads past the end (a text length that is not positive, a count larger
+// than its table) end the read the same way, so every step needs to test one flag only.
 void fail(ByteReader& in) {
     in.seek(static_cast<std::size_t>(-1));
 }
@@ -34,7 +34,8 @@ bool startsWithIdentification(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-// The field's leading number, whole elements only; negative when the field names less than none.
+// The field's leading number in whole elements; capacity + 1 for any count above the capacity,
+// -1 for a negative one (which no table can hold either).
 long elementCount(const std::string& field, long capacity) {
     const float value = leadingNumber(field);
     if (value > static_cast<float>(capacity)) return capacity + 1;
