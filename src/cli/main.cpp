@@ -14,6 +14,9 @@ struct Subcommand {
 
 constexpr Subcommand Subcommands[] = {
     {"info", kestrel::runInfo, "FILE.jwc"},
+    {"convert", kestrel::runConvert,
+     "[--angle TEXT] [--distance TEXT] [--eye-distance TEXT] [--eye-height TEXT] [--horizon] "
+     "-o OUT.jwc IN.jwc [...]"},
     {"render", kestrel::runRender, "[--result] [view options] [-o OUT.png|.svg|.pdf] IN.jwc [...]"},
 };
 
