@@ -110,6 +110,8 @@ void plotLine(QImage& image, const PixelBox& clip, int x0, int y0, int x1, int y
     if (lo <= hi) plotClipped(bits, stride, clip, l, lo, hi, argb);
 }
 
+// One-bit glyphs keep texts in the palette's colours like everything else on the preview,
+// and they are the cheapest to paint.
 QFont aliasedFont(int pixels) {
     QFont f = previewFont(pixels);
     f.setStyleStrategy(QFont::NoAntialias);
@@ -304,7 +306,7 @@ void QtRasterSurface::text(std::string_view sjis, float x, float y, int directio
     if (g.complete) {
         p.drawGlyphRun(at, g.run);
     } else {
-        p.setFont(previewFont(fontHeight_));
+        p.setFont(aliasedFont(fontHeight_));
         p.drawText(at, g.text);
     }
     if (!upright) p.resetTransform();

@@ -1,4 +1,4 @@
-// The preview as a QImage painted by QPainter: what the window shows and what PNG output saves.
+// The preview as a 32-bit QImage: what the window shows and what PNG output saves.
 #pragma once
 
 #include "platform/surface.h"
@@ -14,10 +14,11 @@
 
 namespace kestrel {
 
-// One painter stays open on the image while drawing goes on, since opening one per call
-// would cost more than most of the calls themselves; lines and points, the bulk of a redraw,
-// set their pixels directly. Device coordinates are rounded to the nearest pixel, halves
-// upward, the way Qt's aliased painting rounds them.
+// Lines, points and dots, the bulk of a redraw, set their pixels directly: QPainter costs far
+// more per call than the few pixels of a line-type piece, and its cut of a line at the clip
+// moves pixels. Texts and XOR boxes go through one QPainter kept open on the image, since
+// opening one per call would cost more than most calls themselves. Device coordinates are
+// rounded to the nearest pixel, halves upward, the way Qt's aliased painting rounds them.
 class QtRasterSurface final : public Surface {
   public:
     explicit QtRasterSurface(int width = 630, int height = 448);
