@@ -13,7 +13,9 @@
 #include <QGuiApplication>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +24,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace kestrel {
 
@@ -37,77 +41,75 @@ constexpr const char* Usage =
 struct RenderCall {
     BatchOptions view;
     bool result = false;
-    std::string output; // empty: PNG to standard output
+    std::string output;   // empty: PNG to standard output
+    std::string lastRead; // the drawing the window would show: the last one named
 };
 
-// Options with a text, each the edit box it stands for.
+// Options with a text, each the edit box it stands for, and the output.
 struct TextOption {
     std::string_view name;
-    std::string BatchOptions::*field;
+    std::string RenderCall::*field;
+    std::string BatchOptions::*viewField;
 };
-constexpr std::array<TextOption, 4> TextOptions = {{{"--angle", &BatchOptions::angle},
-                                                    {"--distance", &BatchOptions::distance},
-                                                    {"--eye-distance", &BatchOptions::eyeDistance},
-                                                    {"--eye-height", &BatchOptions::eyeHeight}}};
+constexpr std::array<TextOption, 6> TextOptions = {{
+    {"--angle", nullptr, &BatchOptions::angle},
+    {"--distance", nullptr, &BatchOptions::distance},
+    {"--eye-distance", nullptr, &BatchOptions::eyeDistance},
+    {"--eye-height", nullptr, &BatchOptions::eyeHeight},
+    {"-o", &RenderCall::output, nullptr},
+    {"--output", &RenderCall::output, nullptr},
+}};
 
-// Takes the text of "--name=TEXT" or of "--name TEXT"; false when it is not this option.
-bool takeText(std::string_view name, int argc, char** argv, int& i, std::string& text,
-              std::string& error) {
+// Takes "--name=TEXT" or "--name TEXT" at argv[i], moving i past its text; false when argv[i]
+// is no text option.
+bool takeText(int argc, char** argv, int& i, RenderCall& call, std::string& error) {
     const std::string_view arg = argv[i];
-    if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
-        text = std::string(arg.substr(name.size() + 1));
+    for (const TextOption& o : TextOptions) {
+        std::string& text = o.field ? call.*o.field : call.view.*o.viewField;
+        if (arg.size() > o.name.size() && arg.starts_with(o.name) && arg[o.name.size()] == '=') {
+            text = std::string(arg.substr(o.name.size() + 1));
+            return true;
+        }
+        if (arg != o.name) continue;
+        if (i + 1 >= argc)
+            error = std::string(arg) + " needs a value";
+        else
+            text = argv[++i];
         return true;
     }
-    if (arg != name) return false;
-    if (i + 1 >= argc)
-        error = std::string(name) + " needs a text";
-    else
-        text = argv[++i];
-    return true;
+    return false;
 }
 
-// One argument at i (two for an option with its text apart). Returns false on a bad one.
-bool takeArgument(int argc, char** argv, int& i, RenderCall& call, std::string& error) {
-    const std::string_view arg = argv[i];
-    for (const TextOption& o : TextOptions)
-        if (takeText(o.name, argc, argv, i, call.view.*o.field, error)) return error.empty();
-    if (takeText("-o", argc, argv, i, call.output, error)) return error.empty();
-    if (arg == "--result" || arg == "--horizon") {
-        (arg == "--result" ? call.result : call.view.horizon) = true;
-        return true;
-    }
-    if (arg.size() > 1 && arg[0] == '-') {
-        error = "unknown option " + std::string(arg);
-        return false;
-    }
-    call.view.inputs.push_back(
-        std::filesystem::absolute(std::string(arg)).lexically_normal().string());
-    return true;
+// Registered paths are full paths, and the same drawing twice is listed once, as in the
+// window; the window still shows the drawing read last.
+void addInput(RenderCall& call, std::string_view arg) {
+    const std::string path =
+        std::filesystem::absolute(std::filesystem::path(arg)).lexically_normal().string();
+    std::vector<std::string>& inputs = call.view.inputs;
+    if (std::find(inputs.begin(), inputs.end(), path) == inputs.end()) inputs.push_back(path);
+    call.lastRead = path;
 }
 
+// argv[0] is the command's own name.
 std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
     RenderCall call;
-    for (int i = 1; i < argc; ++i)
-        if (!takeArgument(argc, argv, i, call, error)) return std::nullopt;
-    if (call.view.inputs.empty()) error = "no drawing given";
-    if (call.view.inputs.size() > MaxRegisteredFiles)
-        error = "at most " + std::to_string(MaxRegisteredFiles) + " drawings, " +
-                std::to_string(call.view.inputs.size()) + " given";
+    bool optionsEnded = false;
+    for (int i = 1; i < argc && error.empty(); ++i) {
+        const std::string_view arg = argv[i];
+        if (optionsEnded || arg == "-" || !arg.starts_with("-"))
+            addInput(call, arg);
+        else if (arg == "--")
+            optionsEnded = true;
+        else if (arg == "--result" || arg == "--horizon")
+            (arg == "--result" ? call.result : call.view.horizon) = true;
+        else if (!takeText(argc, argv, i, call, error))
+            error = "unknown option " + std::string(arg);
+    }
+    if (error.empty() && call.view.inputs.empty()) error = "no drawing to render";
+    if (error.empty() && call.view.inputs.size() > MaxRegisteredFiles)
+        error = "at most 10 drawings can be converted in one run";
     if (!error.empty()) return std::nullopt;
     return call;
-}
-
-enum class Kind { Png, Svg, Pdf };
-
-std::optional<Kind> kindOf(const std::string& output) {
-    if (output.empty()) return Kind::Png;
-    static const std::array<std::pair<std::string_view, Kind>, 3> kinds = {
-        {{".png", Kind::Png}, {".svg", Kind::Svg}, {".pdf", Kind::Pdf}}};
-    std::string ext = std::filesystem::path(output).extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const auto& [name, kind] : kinds)
-        if (ext == name) return kind;
-    return std::nullopt;
 }
 
 // The words and counts the preview shows for a drawing with more elements than the tables.
@@ -125,8 +127,7 @@ int draw(const RenderCall& call, Workspace& ws, Surface& surface) {
         BUTTON10_ON(ws, form);
         return form.messageCount();
     }
-    const std::string& path = call.view.inputs.back();
-    ZUMENBYOUGA(ws, form, path);
+    ZUMENBYOUGA(ws, form, call.lastRead);
     // The window shows a rejected file's message on the preview; here it is said as well.
     if (ws.drawing.FileVariant == -1)
         form.message("エラー", "ｊｗｃファイルではありません", Buttons::Ok);
@@ -142,53 +143,85 @@ void redraw(Workspace& ws, Surface& surface) {
     DISPGRAPH(ws, surface, ws.drawing.FileVariant, static_cast<float>(overflow));
 }
 
-// The whole file appears at once, or not at all: written beside the target, then renamed.
-int writeOutput(const RenderCall& call, Kind kind) {
-    const bool toStdout = call.output.empty();
-    std::unique_ptr<QSaveFile> saved;
-    QFile out;
-    QIODevice* device = &out;
-    if (toStdout) {
-        out.open(stdout, QIODevice::WriteOnly);
-    } else {
-        saved = std::make_unique<QSaveFile>(QString::fromStdString(call.output));
-        saved->open(QIODevice::WriteOnly);
-        device = saved.get();
-    }
+struct Painted {
     int messages = 0;
     bool written = false;
-    if (kind == Kind::Png) {
-        QtRasterSurface surface;
-        auto ws = makeWorkspace();
-        messages = draw(call, *ws, surface);
-        written = device->isWritable() && surface.image().save(device, "PNG");
+};
+
+// PNG: the preview's own pixels, as the commands left them.
+Painted paintPng(const RenderCall& call, QIODevice& out) {
+    QtRasterSurface surface;
+    auto ws = makeWorkspace();
+    Painted p;
+    p.messages = draw(call, *ws, surface);
+    p.written = out.isWritable() && surface.image().save(&out, "PNG");
+    return p;
+}
+
+// A document keeps whatever was drawn before a clear, hidden under it: the commands draw on
+// nothing, then the preview they left is drawn once more into the document.
+Painted paintDocument(const RenderCall& call, QIODevice& out, VectorSurface::Format format) {
+    BlankSurface blank;
+    auto ws = makeWorkspace();
+    Painted p;
+    p.messages = draw(call, *ws, blank);
+    VectorSurface surface(out, format);
+    redraw(*ws, surface);
+    p.written = surface.ok() && surface.finish();
+    return p;
+}
+
+Painted paintSvg(const RenderCall& call, QIODevice& out) {
+    return paintDocument(call, out, VectorSurface::Format::Svg);
+}
+
+Painted paintPdf(const RenderCall& call, QIODevice& out) {
+    return paintDocument(call, out, VectorSurface::Format::Pdf);
+}
+
+using Paint = Painted (*)(const RenderCall&, QIODevice&);
+
+// The picture follows the output's extension, in any case; standard output takes PNG.
+Paint paintFor(const std::string& output) {
+    static constexpr std::array<std::pair<std::string_view, Paint>, 3> kinds = {
+        {{".png", paintPng}, {".svg", paintSvg}, {".pdf", paintPdf}}};
+    if (output.empty()) return paintPng;
+    std::string ext = std::filesystem::path(output).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const auto& [name, paint] : kinds)
+        if (ext == name) return paint;
+    return nullptr;
+}
+
+// The whole file appears at once, or not at all: written beside the target, then renamed.
+int writeOutput(const RenderCall& call, Paint paint) {
+    Painted p;
+    if (call.output.empty()) {
+        QFile out;
+        out.open(stdout, QIODevice::WriteOnly);
+        p = paint(call, out);
+        p.written = p.written && out.flush();
     } else {
-        // A document keeps whatever was drawn before a clear, hidden under it: the commands
-        // draw on nothing, then the preview they left is drawn once more into the document.
-        BlankSurface blank;
-        auto ws = makeWorkspace();
-        messages = draw(call, *ws, blank);
-        VectorSurface surface(*device, kind == Kind::Svg ? VectorSurface::Format::Svg
-                                                         : VectorSurface::Format::Pdf);
-        redraw(*ws, surface);
-        written = surface.ok() && surface.finish();
+        QSaveFile out(QString::fromStdString(call.output));
+        out.open(QIODevice::WriteOnly);
+        p = paint(call, out);
+        p.written = p.written && out.commit();
     }
-    written = written && (saved ? saved->commit() : out.flush());
-    if (!written) {
-        const std::string name = toStdout ? "kestrel-cli" : call.output;
-        std::cerr << name << ": ファイルを保存できません：" << (toStdout ? "-" : call.output)
-                  << '\n';
+    if (!p.written) {
+        const std::string name = call.output.empty() ? "-" : call.output;
+        std::cerr << name << ": ファイルを保存できません：" << name << '\n';
         return ExitBadCall;
     }
-    return messages > 0 ? ExitFailed : ExitConverted;
+    return p.messages > 0 ? ExitFailed : ExitConverted;
 }
 
 // A drawing that cannot be read is a bad call, not a conversion failure.
 bool inputsReadable(const RenderCall& call) {
     for (const std::string& path : call.view.inputs) {
-        if (std::filesystem::is_regular_file(path) && std::ifstream(path, std::ios::binary))
+        std::error_code error;
+        if (std::filesystem::is_regular_file(path, error) && std::ifstream(path, std::ios::binary))
             continue;
-        std::cerr << path << ": ファイルがありません！\n";
+        std::cerr << path << ": ファイルを読めません\n";
         return false;
     }
     return true;
@@ -213,8 +246,8 @@ int runRender(int argc, char** argv) {
         std::cerr << "kestrel-cli render: " << error << '\n' << Usage;
         return ExitBadCall;
     }
-    const std::optional<Kind> kind = kindOf(call->output);
-    if (!kind) {
+    const Paint paint = paintFor(call->output);
+    if (!paint) {
         std::cerr << call->output << ": the output must end in .png, .svg or .pdf\n";
         return ExitBadCall;
     }
@@ -225,7 +258,7 @@ int runRender(int argc, char** argv) {
     }
     if (!inputsReadable(*call)) return ExitBadCall;
     ensureApplication();
-    return writeOutput(*call, *kind);
+    return writeOutput(*call, paint);
 }
 
 } // namespace kestrel

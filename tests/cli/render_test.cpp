@@ -129,6 +129,16 @@ TEST_F(RenderCommandTest, SvgShowsTheLastDrawingWhereThePreviewPutsIt) {
     EXPECT_NE(svg.find("居間"), std::string::npos) << "the Shift-JIS text, decoded";
 }
 
+TEST_F(RenderCommandTest, ADrawingNamedTwiceIsShownAsReadLast) {
+    write("a.jwc", drawingWithUprightLineAt(100));
+    write("b.jwc", drawingWithUprightLineAt(200));
+    const CliRun run = render({"--output=view.svg", "a.jwc", "b.jwc", "./a.jwc"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string svg = slurp(dir / "view.svg");
+    EXPECT_NE(svg.find("points=\"150.5,"), std::string::npos);
+    EXPECT_EQ(svg.find("points=\"300.5,"), std::string::npos);
+}
+
 TEST_F(RenderCommandTest, PdfIsOnePage) {
     write("a.jwc", drawingWithUprightLineAt(100));
     const CliRun run = render({"-o", "a.pdf", "a.jwc"});
@@ -207,14 +217,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"valueMissing", {"-o", "p.png", "a.jwc", "--eye-height"}, "--eye-height"},
         BadCall{"noInput", {"-o", "p.png"}, "usage"},
         BadCall{"otherPicture", {"-o", "p.bmp", "a.jwc"}, ".png, .svg or .pdf"},
-        BadCall{"missingDrawing",
-                {"-o", "p.png", "nowhere.jwc"},
-                "/nowhere.jwc: ファイルがありません！"},
+        BadCall{
+            "missingDrawing", {"-o", "p.png", "nowhere.jwc"}, "/nowhere.jwc: ファイルを読めません"},
         BadCall{"unwritableOutput", {"-o", "no/such/p.png", "a.jwc"}, "ファイルを保存できません："},
         BadCall{"elevenDrawings",
-                {"-o", "p.png", "a.jwc", "a.jwc", "a.jwc", "a.jwc", "a.jwc", "a.jwc", "a.jwc",
-                 "a.jwc", "a.jwc", "a.jwc", "a.jwc"},
-                "at most 10"}),
+                {"-o", "p.png", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"},
+                "at most 10"},
+        BadCall{"noDrawingAfterTheEnd", {"-o", "p.png", "--", "--result"}, "/--result: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
