@@ -33,13 +33,13 @@ inline constexpr std::array<Rgb, 16> Palette = {{
 
 // A number outside 0-15 wraps rather than indexing past the table, so a stray value still
 // draws in some palette colour.
-constexpr Rgb paletteColour(int n) {
+constexpr Rgb paletteRgb(int n) {
     return Palette[static_cast<unsigned>(n) & 15u];
 }
 
 // 0xFFRRGGBB, the pixel value of a colour in a 32-bit RGB image.
 constexpr std::uint32_t paletteArgb(int n) {
-    const Rgb c = paletteColour(n);
+    const Rgb c = paletteRgb(n);
     return 0xFF000000u | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
 }
 

@@ -11,7 +11,7 @@
 namespace kestrel {
 
 inline QColor paletteQColor(int n) {
-    const Rgb c = paletteColour(n);
+    const Rgb c = paletteRgb(n);
     return QColor(c.r, c.g, c.b);
 }
 

@@ -74,6 +74,15 @@ INSTANTIATE_TEST_SUITE_P(
                     PaletteCase{12, rgb(128, 128, 0)}, PaletteCase{13, rgb(255, 255, 0)},
                     PaletteCase{14, rgb(192, 192, 192)}, PaletteCase{15, rgb(255, 255, 255)}));
 
+TEST(RasterSurfaceTest, ColourNumbersOutsideThePaletteWrapRatherThanReadPastIt) {
+    QtRasterSurface s(40, 20);
+    pixels(s);
+    s.line(0, 5, 39, 5, 17);   // 17 - 16 = 1, grey
+    s.line(0, 10, 39, 10, -1); // 15, white
+    EXPECT_EQ(s.image().pixel(20, 5), rgb(128, 128, 128));
+    EXPECT_EQ(s.image().pixel(20, 10), rgb(255, 255, 255));
+}
+
 TEST(RasterSurfaceTest, ClearFillsTheWholeSurfaceAndStartsBlack) {
     QtRasterSurface s(630, 448);
     EXPECT_EQ(s.width(), 630);
