@@ -20,6 +20,7 @@ install(FILES ${kestrel_packaging}/kestrel-jwc.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kestrel)
 set(CPACK_PACKAGE_VENDOR "KESTREL")
 set(CPACK_PACKAGE_CONTACT "KESTREL maintainers <kestrel@localhost>")
