@@ -112,12 +112,19 @@ struct CliRun {
     std::string err;
 };
 
+// The running test's name as one path component (parameterised names contain "/").
+std::string flatName() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return name;
+}
+
 class ConvertCommandTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("kestrel-convert-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("kestrel-convert-" + std::to_string(::getpid()) + "-" + flatName());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -70,12 +70,19 @@ LineRecord resultLine(float x1, float y1, float x2, float y2, std::uint8_t pen,
     return r;
 }
 
+// The running test's name as one path component (parameterised names contain "/").
+std::string flatName() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return name;
+}
+
 class SaveCommandTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("kestrel-writer-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("kestrel-writer-" + std::to_string(::getpid()) + "-" + flatName());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

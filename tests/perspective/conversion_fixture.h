@@ -39,12 +39,19 @@ inline JwcComposer planDrawing(int lines, float groundY = 50) {
     return withOrigins(planOnly(lines), groundY);
 }
 
+// The running test's name as one path component (parameterised names contain "/").
+inline std::string flatName() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return name;
+}
+
 class ConversionTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("kestrel-conversion-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("kestrel-conversion-" + std::to_string(::getpid()) + "-" + flatName());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
