@@ -41,13 +41,15 @@ const std::string& drawingPath() {
     return drawing.path;
 }
 
-// The floor every reader pays: the file's bytes into memory, nothing more.
-std::vector<char> fileBytes(const std::string& path) {
+// The floor every reader pays: the file's bytes into memory, nothing more, the way the reader
+// takes them (a buffer of the file's length, not cleared before the read).
+std::unique_ptr<char[]> fileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     file.seekg(0, std::ios::end);
-    std::vector<char> bytes(static_cast<std::size_t>(file.tellg()));
+    const std::streamsize length = file.tellg();
+    auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(length));
     file.seekg(0, std::ios::beg);
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.read(bytes.get(), length);
     return bytes;
 }
 
@@ -55,7 +57,7 @@ void BM_FileBytesOnly(benchmark::State& state) {
     const std::string& path = drawingPath();
     for (auto _ : state) {
         auto bytes = fileBytes(path);
-        benchmark::DoNotOptimize(bytes.data());
+        benchmark::DoNotOptimize(bytes.get());
     }
     state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(path));
 }

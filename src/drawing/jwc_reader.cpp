@@ -125,36 +125,46 @@ void readLayerStates(ByteReader& in, DrawingTables& t) {
     }
 }
 
-// Braced lists are evaluated left to right, so the bytes keep their file order.
-void readReserved(ByteReader& in, std::array<std::uint8_t, 3>& bytes) {
-    bytes = {in.U8(), in.U8(), in.U8()};
-}
-void readReserved(ByteReader& in, std::array<std::uint8_t, 2>& bytes) {
-    bytes = {in.U8(), in.U8()};
+// Byte k (0 = first in the file) of a little-endian word. The one-byte fields at the end of each
+// record are taken as whole words and split, which lets the compiler store them together.
+constexpr std::uint8_t byteOf(std::uint32_t word, int k) {
+    return static_cast<std::uint8_t>(word >> (8 * k));
 }
 
+// Offsets 16-21: lineType, pen, layer, three reserved bytes.
 void readLine(ByteReader& in, LineRecord& r) {
     r.x1 = in.F32(), r.y1 = in.F32(), r.x2 = in.F32(), r.y2 = in.F32();
-    r.lineType = in.U8(), r.pen = in.U8(), r.layer = in.U8();
-    readReserved(in, r.reserved);
+    const std::uint32_t bytes = in.U32();
+    const std::uint16_t rest = in.U16();
+    r.lineType = byteOf(bytes, 0), r.pen = byteOf(bytes, 1), r.layer = byteOf(bytes, 2);
+    r.reserved = {byteOf(bytes, 3), byteOf(rest, 0), byteOf(rest, 1)};
 }
 
+// Offsets 26-31: lineType, pen, layer, three reserved bytes.
 void readArc(ByteReader& in, ArcRecord& r) {
     r.cx = in.F32(), r.cy = in.F32(), r.radius = in.F32(), r.flatness = in.I16();
     r.startAngle = in.I32(), r.endAngle = in.I32(), r.tilt = in.I32();
-    r.lineType = in.U8(), r.pen = in.U8(), r.layer = in.U8();
-    readReserved(in, r.reserved);
+    const std::uint32_t bytes = in.U32();
+    const std::uint16_t rest = in.U16();
+    r.lineType = byteOf(bytes, 0), r.pen = byteOf(bytes, 1), r.layer = byteOf(bytes, 2);
+    r.reserved = {byteOf(bytes, 3), byteOf(rest, 0), byteOf(rest, 1)};
 }
 
+// Offsets 20-23: style, layer, flags, one reserved byte.
 void readText(ByteReader& in, TextRecord& r) {
     r.x1 = in.F32(), r.y1 = in.F32(), r.x2 = in.F32(), r.y2 = in.F32();
     r.textAddress = in.I32();
-    r.style = in.U8(), r.layer = in.U8(), r.flags = in.U8(), r.reserved = in.U8();
+    const std::uint32_t bytes = in.U32();
+    r.style = byteOf(bytes, 0), r.layer = byteOf(bytes, 1), r.flags = byteOf(bytes, 2);
+    r.reserved = byteOf(bytes, 3);
 }
 
+// Offsets 8-11: layer, pen (in this order), two reserved bytes.
 void readPoint(ByteReader& in, PointRecord& r) {
-    r.x = in.F32(), r.y = in.F32(), r.layer = in.U8(), r.pen = in.U8();
-    readReserved(in, r.reserved);
+    r.x = in.F32(), r.y = in.F32();
+    const std::uint32_t bytes = in.U32();
+    r.layer = byteOf(bytes, 0), r.pen = byteOf(bytes, 1);
+    r.reserved = {byteOf(bytes, 2), byteOf(bytes, 3)};
 }
 
 // n records into table[0 .. n-1], as many whole records as the file holds; a record cut off by
@@ -188,7 +198,8 @@ void readTextStrings(std::span<const std::uint8_t> file, ByteReader& in, Drawing
         const std::int64_t length = next - t.TextTable[i].textAddress;
         if (length <= 0 || static_cast<std::uint64_t>(length) > in.remaining()) return fail(in);
         const auto chars = file.subspan(in.position(), static_cast<std::size_t>(length) - 1);
-        t.TextStrings[i].assign(reinterpret_cast<const char*>(chars.data()), chars.size());
+        t.TextStrings[i].clear();
+        t.TextStrings[i].append(reinterpret_cast<const char*>(chars.data()), chars.size());
         in.Skip(static_cast<std::size_t>(length));
     }
 }
