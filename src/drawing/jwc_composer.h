@@ -39,9 +39,12 @@ class JwcComposer {
     JwcComposer();
 
     // Bytes 0-199: identification, variant text, free text, the unread rest.
-    JwcComposer& variant(int v); // 0: "a...m..............." and int16 scales; else float32
+    // 0: "a...m..............." and int16 scales at 1797, elements at 2389; otherwise another
+    // variant text, float32 scales and elements at 2421. Sets the variant text too, so a
+    // variantText() meant to lie about the variant comes after it.
+    JwcComposer& variant(int v);
     JwcComposer& identification(std::string_view text); // bytes 0-19, blank padded or cut
-    JwcComposer& variantText(std::string_view text);    // bytes 20-39, independent of variant()
+    JwcComposer& variantText(std::string_view text);    // bytes 20-39, blank padded or cut
     JwcComposer& freeText(std::string_view text);       // bytes 40-103 (HeaderLines[1])
     JwcComposer& unreadText(std::string_view text);     // bytes 104-199
 
@@ -80,7 +83,8 @@ class JwcComposer {
     JwcComposer& textAreaBase(std::uint32_t address);
     JwcComposer& terminator(std::uint8_t byte);
     JwcComposer& textAddress(int index, std::int32_t address); // one record's address, as is
-    JwcComposer& textArea(std::string_view raw); // replaces the laid-out area (addresses stay)
+    // Replaces the laid-out area; the record addresses and field 63 stay as laid out.
+    JwcComposer& textArea(std::string_view raw);
 
     JwcComposer& extraBytes(std::string_view raw); // between the points and the names block
     JwcComposer& extraBytes(std::size_t count, std::uint8_t value);
