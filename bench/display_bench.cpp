@@ -273,6 +273,29 @@ void BM_DispgraphFullRedraw(benchmark::State& state) {
 // Argument 0 the whole drawing; 1-4 its lines, arcs, texts or points alone.
 BENCHMARK(BM_DispgraphFullRedraw)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
+// A zoomed view, a box a quarter of the sheet wide: most lines lie outside it, the rest are
+// cut into far more pieces per line.
+void BM_DispgraphZoomedRedraw(benchmark::State& state) {
+    application();
+    static const std::unique_ptr<Workspace> ws = [] {
+        auto w = makeWorkspace();
+        *w = drawing();
+        return w;
+    }();
+    QtRasterSurface surface(630, 448);
+    for (auto _ : state) {
+        ViewState& v = ws->view;
+        v.ZoomState = 2;
+        v.ViewX1 = 150, v.ViewY1 = -180, v.ViewX2 = 255, v.ViewY2 = -110;
+        DISPGRAPH(*ws, surface, 1, 0);
+        benchmark::DoNotOptimize(surface.image().constBits());
+    }
+    CaptureSurface pieces;
+    DISPGRAPH(*ws, pieces, 1, 0);
+    state.counters["lines"] = static_cast<double>(pieces.pieces.size());
+}
+BENCHMARK(BM_DispgraphZoomedRedraw)->Unit(benchmark::kMillisecond);
+
 void baseline(benchmark::State& state, bool glyphRuns) {
     application();
     CaptureSurface& c = captured();

@@ -70,6 +70,10 @@ void plotClipped(QRgb* bits, qsizetype stride, const PixelBox& clip, const LineS
 
 // The pixels of a line within clip: exactly those of the whole line, none moved by the cut.
 void plotLine(QImage& image, const PixelBox& clip, int x0, int y0, int x1, int y1, QRgb argb) {
+    // Wholly beyond one edge: in a zoomed view, most pieces of the lines that cross it.
+    if (std::max(x0, x1) < clip.left || std::min(x0, x1) > clip.right ||
+        std::max(y0, y1) < clip.top || std::min(y0, y1) > clip.bottom)
+        return;
     const LineSteps l = stepsOf(x0, y0, x1, y1);
     QRgb* bits = reinterpret_cast<QRgb*>(image.bits());
     const qsizetype stride = image.bytesPerLine() / 4;
