@@ -292,7 +292,13 @@ void BM_DispgraphZoomedRedraw(benchmark::State& state) {
     }
     CaptureSurface pieces;
     DISPGRAPH(*ws, pieces, 1, 0);
+    int touching = 0; // pieces whose bounding box meets the surface
+    for (const Piece& p : pieces.pieces)
+        touching += p.kind == Piece::Line && std::max(p.x1, p.x2) >= 0 &&
+                    std::min(p.x1, p.x2) < 630 && std::max(p.y1, p.y2) >= 0 &&
+                    std::min(p.y1, p.y2) < 448;
     state.counters["lines"] = static_cast<double>(pieces.pieces.size());
+    state.counters["linesOnSurface"] = touching;
 }
 BENCHMARK(BM_DispgraphZoomedRedraw)->Unit(benchmark::kMillisecond);
 
