@@ -24,6 +24,9 @@ constexpr double MaxDotRadius = 1e6;
 constexpr std::size_t MaxRawFonts = 32;
 // Laid-out texts kept at once: a full drawing's texts at a few heights.
 constexpr std::size_t MaxCachedTexts = 20000;
+// Texts up to this font height keep their pixels; larger ones, few on any view, are painted.
+constexpr int MaxInkedFont = 96;
+constexpr int MaxInkedWidth = 4096;
 
 // floor(d + 1/2) without a library call: the conversion truncates toward zero.
 int pixel(double d) {
@@ -112,6 +115,33 @@ void plotLine(QImage& image, const PixelBox& clip, int x0, int y0, int x1, int y
     }
     lo = std::max(lo, 0LL), hi = std::min(hi, l.n);
     if (lo <= hi) plotClipped(bits, stride, clip, l, lo, hi, argb);
+}
+
+// The pixels of an upright glyph run whose cell corner is at (0, 0), as runs along rows: the
+// run painted once onto a scratch image with room around it for any overhang.
+std::vector<QtRasterSurface::InkSpan> inkOf(const QGlyphRun& run, double ascent, int fontPixels) {
+    const QRectF box = run.boundingRect();
+    const int margin = fontPixels / 2 + 2;
+    const int w = static_cast<int>(std::ceil(std::max(box.right(), 0.0))) + 2 * margin;
+    const int h = static_cast<int>(std::ceil(ascent + std::max(box.bottom(), 0.0))) + 2 * margin;
+    QImage scratch(w, h, QImage::Format_RGB32);
+    scratch.fill(Qt::black);
+    {
+        QPainter p(&scratch);
+        p.setPen(Qt::white);
+        p.drawGlyphRun(QPointF(margin, margin + ascent), run);
+    }
+    std::vector<QtRasterSurface::InkSpan> spans;
+    for (int y = 0; y < h; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            if (qRed(row[x]) == 0) continue;
+            const int from = x;
+            while (x + 1 < w && qRed(row[x + 1]) != 0) ++x;
+            spans.push_back({y - margin, from - margin, x - margin});
+        }
+    }
+    return spans;
 }
 
 // One-bit glyphs keep texts in the palette's colours like everything else on the preview,
@@ -287,22 +317,45 @@ const QtRasterSurface::Glyphs& QtRasterSurface::glyphs(std::string_view sjis) {
         g.run.setGlyphIndexes(indexes);
         g.run.setPositions(positions);
         g.ascent = font.ascent();
+        g.inked = size <= MaxInkedFont && pen.x() <= MaxInkedWidth;
+        if (g.inked) g.ink = inkOf(g.run, g.ascent, size);
     } else {
         g.ascent = QFontMetricsF(previewFont(size)).ascent();
     }
     return glyphs_.emplace(std::move(key), std::move(g)).first->second;
 }
 
+// Sets a text's kept pixels turned about its corner: a pixel's centre (u + 1/2, v + 1/2) of
+// the upright text goes where the quarter turn takes it.
+void QtRasterSurface::plotInk(const Glyphs& g, QPoint corner, int direction, int colour) {
+    const PixelBox clip = viewportBox();
+    QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
+    const qsizetype stride = image_.bytesPerLine() / 4;
+    const QRgb argb = paletteArgb(colour);
+    const QuarterTurn t = quarterTurn(direction);
+    for (const InkSpan& s : g.ink) {
+        for (int u = s.u0; u <= s.u1; ++u) {
+            // Twice the centre's offset, turned, then halved back to its pixel.
+            const int cu = 2 * u + 1, cv = 2 * s.v + 1;
+            const long long x = corner.x() + (t.cos * cu - t.sin * cv - 1) / 2;
+            const long long y = corner.y() + (t.sin * cu + t.cos * cv - 1) / 2;
+            if (clip.contains(x, y)) bits[y * stride + x] = argb;
+        }
+    }
+}
+
 void QtRasterSurface::text(std::string_view sjis, float x, float y, int direction, int colour) {
     const double dx = worldToDeviceX(x), dy = worldToDeviceY(y);
     if (sjis.empty() || !near(dx, width(), FarText) || !near(dy, height(), FarText)) return;
     const Glyphs& g = glyphs(sjis);
+    const QPoint corner(pixel(dx), pixel(dy));
+    // Kept pixels are set directly: Qt's cost per text is several times that of its pixels.
+    if (g.inked) return plotInk(g, corner, direction, colour);
     QPainter& p = painter(colour, Mode::Copy);
     // The cell's top-left corner at the point: the base line lies one ascent below it.
     const QPointF baseline(0, g.ascent);
-    const QPoint corner(pixel(dx), pixel(dy));
     const QuarterTurn turn = quarterTurn(direction);
-    // Upright text needs no transform, which spares Qt a slower path for most texts.
+    // Upright text needs no transform, which spares Qt a slower path.
     const bool upright = turn.cos == 1;
     if (!upright)
         p.setTransform(QTransform(turn.cos, turn.sin, -turn.sin, turn.cos, corner.x(), corner.y()));

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace kestrel {
 
@@ -43,6 +44,11 @@ class QtRasterSurface final : public Surface {
         }
     };
 
+    // A run of ink pixels of an upright text, row v, columns u0..u1, from the cell's corner.
+    struct InkSpan {
+        int v, u0, u1;
+    };
+
     // The pixels drawn so far. The painter is closed first; the next drawing call reopens it.
     const QImage& image() const;
 
@@ -59,8 +65,11 @@ class QtRasterSurface final : public Surface {
         QGlyphRun run;
         bool complete = false; // every character found in the font
         double ascent = 0;
+        bool inked = false; // ink holds the text's pixels
+        std::vector<InkSpan> ink;
     };
     const Glyphs& glyphs(std::string_view sjis);
+    void plotInk(const Glyphs& g, QPoint corner, int direction, int colour);
 
     int width_, height_;
     QImage image_;
