@@ -267,13 +267,15 @@ struct TextCase {
     int direction;
     // Which side of the point the cell lies on, in device axes (y down).
     int sx, sy;
+    // Small texts keep their pixels; large ones are painted by Qt.
+    int F = 20, px = 300, py = 220;
 };
 
 class TextCornerTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(TextCornerTest, InkLiesInTheTurnedCellAtThePoint) {
     const TextCase& c = GetParam();
-    const int F = 20, px = 300, py = 220;
+    const int F = c.F, px = c.px, py = c.py;
     QtRasterSurface s;
     pixels(s);
     s.setFontHeight(F);
@@ -298,7 +300,11 @@ TEST_P(TextCornerTest, InkLiesInTheTurnedCellAtThePoint) {
 
 INSTANTIATE_TEST_SUITE_P(Directions, TextCornerTest,
                          testing::Values(TextCase{"Right", 0, +1, +1}, TextCase{"Up", 1, +1, -1},
-                                         TextCase{"Left", 2, -1, -1}, TextCase{"Down", 3, -1, +1}),
+                                         TextCase{"Left", 2, -1, -1}, TextCase{"Down", 3, -1, +1},
+                                         TextCase{"LargeRight", 0, +1, +1, 120, 300, 220},
+                                         TextCase{"LargeUp", 1, +1, -1, 120, 300, 400},
+                                         TextCase{"LargeLeft", 2, -1, -1, 120, 300, 220},
+                                         TextCase{"LargeDown", 3, -1, +1, 120, 300, 20}),
                          [](const testing::TestParamInfo<TextCase>& i) { return i.param.name; });
 
 TEST(RasterSurfaceTest, TextHeightFollowsTheFontHeightAndLeavesTheBackground) {
