@@ -27,6 +27,8 @@ constexpr std::size_t MaxCachedTexts = 20000;
 // Texts up to this font height keep their pixels; larger ones, few on any view, are painted.
 constexpr int MaxInkedFont = 96;
 constexpr int MaxInkedWidth = 4096;
+// The kept pixels' bound, some 50 MB: zooming through many heights must not pile them up.
+constexpr std::size_t MaxCachedSpans = 4'000'000;
 
 // floor(d + 1/2) without a library call: the conversion truncates toward zero.
 int pixel(double d) {
@@ -298,7 +300,10 @@ const QtRasterSurface::Glyphs& QtRasterSurface::glyphs(std::string_view sjis) {
     key.append(sjis);
     auto found = glyphs_.find(key);
     if (found != glyphs_.end()) return found->second;
-    if (glyphs_.size() >= MaxCachedTexts) glyphs_.clear();
+    if (glyphs_.size() >= MaxCachedTexts || inkSpans_ >= MaxCachedSpans) {
+        glyphs_.clear();
+        inkSpans_ = 0;
+    }
     Glyphs g;
     g.text = QString::fromStdString(sjisToUtf8(sjis));
     const QRawFont& font = rawFont();
@@ -319,6 +324,7 @@ const QtRasterSurface::Glyphs& QtRasterSurface::glyphs(std::string_view sjis) {
         g.ascent = font.ascent();
         g.inked = size <= MaxInkedFont && pen.x() <= MaxInkedWidth;
         if (g.inked) g.ink = inkOf(g.run, g.ascent, size);
+        inkSpans_ += g.ink.size();
     } else {
         g.ascent = QFontMetricsF(previewFont(size)).ascent();
     }
@@ -347,6 +353,10 @@ void QtRasterSurface::plotInk(const Glyphs& g, QPoint corner, int direction, int
 void QtRasterSurface::text(std::string_view sjis, float x, float y, int direction, int colour) {
     const double dx = worldToDeviceX(x), dy = worldToDeviceY(y);
     if (sjis.empty() || !near(dx, width(), FarText) || !near(dy, height(), FarText)) return;
+    // No character is wider than two ems: a text whose corner lies further than that from
+    // the surface, whichever way it turns, cannot reach it and is not laid out at all.
+    const double reach = (double(sjis.size()) + 2) * 2 * boundedFontPixels(fontHeight_);
+    if (!near(dx, width(), reach) || !near(dy, height(), reach)) return;
     const Glyphs& g = glyphs(sjis);
     const QPoint corner(pixel(dx), pixel(dy));
     // Kept pixels are set directly: Qt's cost per text is several times that of its pixels.

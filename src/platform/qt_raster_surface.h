@@ -81,6 +81,7 @@ class QtRasterSurface final : public Surface {
     int fontHeight_ = 12;
     std::map<int, QRawFont> rawFonts_;
     std::unordered_map<std::string, Glyphs> glyphs_; // by font height and Shift-JIS bytes
+    std::size_t inkSpans_ = 0;                       // held by glyphs_
 };
 
 } // namespace kestrel

@@ -307,6 +307,19 @@ INSTANTIATE_TEST_SUITE_P(Directions, TextCornerTest,
                                          TextCase{"LargeDown", 3, -1, +1, 120, 300, 20}),
                          [](const testing::TestParamInfo<TextCase>& i) { return i.param.name; });
 
+TEST(RasterSurfaceTest, ATextStartingOffTheSurfaceShowsItsTail) {
+    QtRasterSurface s;
+    pixels(s);
+    s.setFontHeight(20);
+    // Six full-width characters from x = -80: the last two reach into the surface.
+    s.text("\x93\xfa\x96\x7b\x93\xfa\x96\x7b\x93\xfa\x96\x7b", -80, 100, 0, 15);
+    const QRect ink = inkBox(s.image());
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_LE(ink.left(), 6) << "the fifth character starts at x = 0";
+    EXPECT_GE(ink.right(), 30);
+    EXPECT_LE(ink.right(), 41);
+}
+
 TEST(RasterSurfaceTest, TextHeightFollowsTheFontHeightAndLeavesTheBackground) {
     QtRasterSurface s;
     pixels(s);
