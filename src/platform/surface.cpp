@@ -1,4 +1,4 @@
-// The linear world-to-device mapping shared by all drawing surfaces.
+// Setting the world window and viewport that every drawing surface maps through.
 #include "platform/surface.h"
 
 namespace kestrel {
@@ -12,22 +12,6 @@ void Surface::setWindow(float x1, float y1, float x2, float y2) {
 void Surface::setViewport(int left, int top, int right, int bottom) {
     if (left == right || top == bottom) return;
     vx1_ = left, vy1_ = top, vx2_ = right, vy2_ = bottom;
-}
-
-float Surface::worldToDeviceX(float x) const {
-    return vx1_ + (x - wx1_) * float(vx2_ - vx1_) / (wx2_ - wx1_);
-}
-
-float Surface::worldToDeviceY(float y) const {
-    return vy1_ + (y - wy1_) * float(vy2_ - vy1_) / (wy2_ - wy1_);
-}
-
-float Surface::deviceToWorldX(float x) const {
-    return wx1_ + (x - vx1_) * (wx2_ - wx1_) / float(vx2_ - vx1_);
-}
-
-float Surface::deviceToWorldY(float y) const {
-    return wy1_ + (y - vy1_) * (wy2_ - wy1_) / float(vy2_ - vy1_);
 }
 
 } // namespace kestrel

@@ -17,10 +17,19 @@ class Surface {
     // (x1, y1) maps to the viewport's left/top edge, (x2, y2) to its right/bottom; no flip.
     void setWindow(float x1, float y1, float x2, float y2);
     void setViewport(int left, int top, int right, int bottom);
-    float worldToDeviceX(float x) const;
-    float worldToDeviceY(float y) const;
-    float deviceToWorldX(float x) const;
-    float deviceToWorldY(float y) const;
+    // Inline: the renderers map four coordinates for every piece they draw.
+    float worldToDeviceX(float x) const {
+        return vx1_ + (x - wx1_) * float(vx2_ - vx1_) / (wx2_ - wx1_);
+    }
+    float worldToDeviceY(float y) const {
+        return vy1_ + (y - wy1_) * float(vy2_ - vy1_) / (wy2_ - wy1_);
+    }
+    float deviceToWorldX(float x) const {
+        return wx1_ + (x - vx1_) * (wx2_ - wx1_) / float(vx2_ - vx1_);
+    }
+    float deviceToWorldY(float y) const {
+        return wy1_ + (y - vy1_) * (wy2_ - wy1_) / float(vy2_ - vy1_);
+    }
 
     virtual void setBackground(int colour) { background_ = colour; }
     int background() const { return background_; }
