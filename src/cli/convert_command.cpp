@@ -63,7 +63,8 @@ bool takeTextOption(int argc, char** argv, int& i, BatchOptions& o) {
 
 // Registered paths are full paths; the same drawing twice is listed once, as in the window.
 void addInput(BatchOptions& o, std::string_view arg) {
-    const std::string path = fs::absolute(fs::path(arg)).lexically_normal().string();
+    const std::string path = kestrel::fullPathOf(arg);
+    if (path.empty()) throw ArgumentError("an empty file name names no drawing");
     if (std::find(o.inputs.begin(), o.inputs.end(), path) == o.inputs.end())
         o.inputs.push_back(path);
 }
@@ -87,7 +88,8 @@ BatchOptions parseArguments(int argc, char** argv) {
     if (o.inputs.empty()) throw ArgumentError("no drawing to convert");
     if (o.inputs.size() > kestrel::MaxRegisteredFiles)
         throw ArgumentError("at most 10 drawings can be converted in one run");
-    o.output = fs::absolute(fs::path(o.output)).lexically_normal().string();
+    o.output = kestrel::fullPathOf(o.output);
+    if (o.output.empty()) throw ArgumentError("no full path for the output file");
     return o;
 }
 

@@ -82,9 +82,12 @@ bool takeText(int argc, char** argv, int& i, RenderCall& call, std::string& erro
 
 // Registered paths are full paths, and the same drawing twice is listed once, as in the
 // window; the window still shows the drawing read last.
-void addInput(RenderCall& call, std::string_view arg) {
-    const std::string path =
-        std::filesystem::absolute(std::filesystem::path(arg)).lexically_normal().string();
+void addInput(RenderCall& call, std::string_view arg, std::string& error) {
+    const std::string path = fullPathOf(arg);
+    if (path.empty()) {
+        error = "an empty file name names no drawing";
+        return;
+    }
     std::vector<std::string>& inputs = call.view.inputs;
     if (std::find(inputs.begin(), inputs.end(), path) == inputs.end()) inputs.push_back(path);
     call.lastRead = path;
@@ -97,7 +100,7 @@ std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
     for (int i = 1; i < argc && error.empty(); ++i) {
         const std::string_view arg = argv[i];
         if (optionsEnded || arg == "-" || !arg.starts_with("-"))
-            addInput(call, arg);
+            addInput(call, arg, error);
         else if (arg == "--")
             optionsEnded = true;
         else if (arg == "--result" || arg == "--horizon")

@@ -1,7 +1,9 @@
 // The Form of the command line.
 #include "platform/batch_form.h"
 
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 
 namespace kestrel {
 
@@ -57,6 +59,18 @@ void BatchForm::registerInputs(std::array<std::array<std::string, 2>, 10>& fileL
 std::string fileNameOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string fullPathOf(std::string_view name) {
+    namespace fs = std::filesystem;
+    if (name.empty()) return {};
+    std::error_code error;
+    const fs::path full = fs::absolute(fs::path(name), error);
+    if (error) return {};
+    fs::path path = full.root_path();
+    for (const fs::path& part : full.relative_path())
+        if (part != ".") path /= part; // an empty last part keeps a trailing "/"
+    return path.string();
 }
 
 } // namespace kestrel

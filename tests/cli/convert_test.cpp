@@ -270,6 +270,17 @@ TEST_F(ConvertCommandTest, OptionTextsAsTypedAndClamped) {
     EXPECT_EQ(readBack("p.jwc")->drawing.HeaderLines[1].substr(0, 14), "0,,10000,abc  ");
 }
 
+// A linked folder before ".." is followed as the system follows it, for inputs and output.
+TEST_F(ConvertCommandTest, NamesThroughALinkedFolderAreTheFilesTheSystemFinds) {
+    fs::create_directories(dir / "real" / "sub");
+    fs::create_directory_symlink(dir / "real" / "sub", dir / "link");
+    write("real/house.jwc", house());
+    const CliRun run = convert({"-o", "link/../p.jwc", "link/../house.jwc"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(dir / "real" / "p.jwc"));
+    EXPECT_FALSE(fs::exists(dir / "p.jwc"));
+}
+
 struct BadCall {
     const char* name;
     std::vector<std::string> args;
@@ -294,6 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"noOutput", {"house.jwc"}, "-o"}, BadCall{"noInput", {"-o", "p.jwc"}, "usage"},
         BadCall{"valueMissing", {"-o", "p.jwc", "house.jwc", "--angle"}, "--angle"},
         BadCall{"missingDrawing", {"-o", "p.jwc", "nowhere.jwc"}, "/nowhere.jwc: "},
+        BadCall{"emptyDrawingName", {"-o", "p.jwc", "house.jwc", ""}, "empty file name"},
         BadCall{"unwritableOutput",
                 {"-o", "no/such/p.jwc", "house.jwc"},
                 "/no/such/p.jwc: ファイルを保存できません："},

@@ -220,6 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{
             "missingDrawing", {"-o", "p.png", "nowhere.jwc"}, "/nowhere.jwc: ファイルを読めません"},
         BadCall{"unwritableOutput", {"-o", "no/such/p.png", "a.jwc"}, "ファイルを保存できません："},
+        BadCall{"emptyDrawingName", {"-o", "p.png", "a.jwc", ""}, "empty file name"},
         BadCall{"elevenDrawings",
                 {"-o", "p.png", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"},
                 "at most 10"},
