@@ -61,33 +61,32 @@ void resetReferences(ModelTables& m) {
 }
 
 // Walks the points for the two elevation origins; false (after the message) when they are
-// wrong or missing. A drawing with fewer than two points keeps the origins at -1.
+// wrong or missing. A drawing with fewer than two points keeps the origins at -1. An origin
+// still at -1 counts as not found, whether no point was met or the point lies at x = -1.
 bool findOriginPoints(ModelTables& m, const DrawingTables& t, Form& form) {
     if (t.PointLast <= 0) return true;
-    bool right = false, left = false;
     float rightY = 0, leftY = 0; // a missing point counts with y = 0
     const int last = lastIndex(t.PointLast, MaxPoints + 1);
     for (int i = 0; i <= last && m.ConversionStatus == -1; ++i) {
         const PointRecord& p = t.PointTable[i];
         const bool isRight = p.layer == RightOriginLayer, isLeft = p.layer == LeftOriginLayer;
         if (!isRight && !isLeft) continue;
-        bool& found = isRight ? right : left;
-        if (found) {
+        float& originX = isRight ? m.RightOriginX : m.LeftOriginX;
+        if (originX != -1) {
             m.ConversionStatus = 1;
             break;
         }
-        found = true;
-        (isRight ? m.RightOriginX : m.LeftOriginX) = p.x;
+        originX = p.x;
         (isRight ? rightY : leftY) = p.y;
     }
     // Without a left origin the y = 0 stand-in could match a right origin on y = 0.
-    const bool leftMissing = right && !left;
+    const bool leftMissing = m.RightOriginX != -1 && m.LeftOriginX == -1;
     if (!leftMissing && rightY == leftY)
         m.OriginY = rightY;
     else if (m.ConversionStatus == -1)
         m.ConversionStatus = 1;
     if (m.ConversionStatus != -1) return fail(form, text::OriginPointsWrong), false;
-    if (!right) return fail(form, text::OriginPointsMissing), false;
+    if (m.RightOriginX == -1) return fail(form, text::OriginPointsMissing), false;
     return true;
 }
 

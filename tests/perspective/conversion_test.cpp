@@ -73,6 +73,15 @@ const FailureCase failureCases[] = {
      [] { return planOnly(3).point(100, 50, LeftOriginCode); },
      {msg::OriginWrong},
      false},
+    // An origin at x = -1 reads as no origin, like every -1 in the reference values.
+    {"rightOriginAtMinusOne",
+     [] { return planOnly(3).point(-1, 50, RightOriginCode).point(100, 50, LeftOriginCode); },
+     {msg::OriginMissing},
+     false},
+    {"leftOriginAtMinusOne",
+     [] { return planOnly(3).point(300, 50, RightOriginCode).point(-1, 50, LeftOriginCode); },
+     {msg::OriginWrong},
+     false},
     {"noElevationOrigins",
      [] { return planOnly(3).point(5, 5, 0x50); },
      {msg::OriginMissing},
@@ -283,6 +292,22 @@ TEST_F(ConversionTest, PairAngleTextRules) {
     EXPECT_FLOAT_EQ(a[11], 45 * PI / 180);
     EXPECT_FLOAT_EQ(a[46], 0);
     EXPECT_FLOAT_EQ(a[47], 0);
+}
+
+// An origin point at x = -1 leaves the origin at -1, so the next point on its layer is taken
+// as the first one rather than as a second.
+TEST_F(ConversionTest, OriginAfterOneAtMinusOneIsNoDuplicate) {
+    add(planOnly(3)
+            .point(-1, 70, RightOriginCode)
+            .point(-1, 70, LeftOriginCode)
+            .point(300, 50, RightOriginCode)
+            .point(100, 50, LeftOriginCode));
+    run();
+    EXPECT_TRUE(form.messages.empty());
+    EXPECT_EQ(ws->model.RightOriginX, 300);
+    EXPECT_EQ(ws->model.LeftOriginX, 100);
+    EXPECT_EQ(ws->model.OriginY, 50);
+    EXPECT_EQ(ws->model.PerspLineCount, 3);
 }
 
 // Fewer than two points: the origins are not looked for and stay -1.
