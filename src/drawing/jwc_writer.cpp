@@ -114,6 +114,9 @@ SourceStatus parseJwcSource(std::span<const std::uint8_t> bytes, JwcSource& sour
 }
 
 SourceStatus readJwcSource(const std::string& path, JwcSource& source) {
+    // Opening a pipe or a terminal waits for bytes that may never come.
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return SourceStatus::CannotOpen;
     std::ifstream file(path, std::ios::binary);
     if (!file) return SourceStatus::CannotOpen;
     // The longest of the copied sections ends at S of the long variant.

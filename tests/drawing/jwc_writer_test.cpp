@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kestrel {
@@ -341,6 +342,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"short0", shortened(0, 1828), "元図ファイルが短すぎます（壊れているかも）："},
         BadSource{"short1", shortened(1, 1860), "元図ファイルが短すぎます（壊れているかも）："}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A pipe has no length to trust and opening one waits for a writer: it is never opened.
+TEST_F(SaveCommandTest, SourceThatIsAPipeIsReportedWithoutWaiting) {
+    const fs::path src = dir / "pipe.jwc";
+    ASSERT_EQ(::mkfifo(src.c_str(), 0600), 0);
+    ws->FileList[0] = {src.string(), "pipe.jwc"};
+    save(dir / "out.jwc");
+    ASSERT_EQ(form.messages.size(), 1u);
+    EXPECT_EQ(form.messages[0].text, "元図ファイルを開けません：" + src.string());
+    EXPECT_FALSE(fs::exists(dir / "out.jwc"));
+}
 
 TEST_F(SaveCommandTest, SourceOfExactlyTheCopiedLengthIsEnough) {
     const fs::path src = dir / "src.jwc";
