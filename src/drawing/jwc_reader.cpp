@@ -219,8 +219,21 @@ struct FileBytes {
     std::size_t size = 0;
 };
 
-// The whole file, or nothing when it cannot be opened. The buffer is not cleared first: the read
-// overwrites it and only the bytes really read are used.
+// The first bytes of the file, up to the length of the identification text.
+FileBytes readHead(std::ifstream& file) {
+    FileBytes head;
+    head.data = std::make_unique<std::uint8_t[]>(IdentificationText.size());
+    file.read(reinterpret_cast<char*>(head.data.get()),
+              static_cast<std::streamsize>(IdentificationText.size()));
+    head.size = static_cast<std::size_t>(file.gcount());
+    file.clear();
+    return head;
+}
+
+// The whole file, or nothing when it cannot be opened. A file that does not begin with the
+// identification is not loaded beyond it, however large it is: its first bytes say all.
+// The buffer is not cleared first: the read overwrites it and only the bytes really read are
+// used.
 std::optional<FileBytes> readWholeFile(const std::string& path) {
     // Only a regular file has a length to trust; a device or pipe could feed bytes for ever.
     std::error_code error;
@@ -230,6 +243,9 @@ std::optional<FileBytes> readWholeFile(const std::string& path) {
     file.seekg(0, std::ios::end);
     const std::streamoff length = file.tellg();
     if (length < 0) return std::nullopt;
+    file.seekg(0, std::ios::beg);
+    FileBytes head = readHead(file);
+    if (!startsWithIdentification({head.data.get(), head.size})) return head;
     file.seekg(0, std::ios::beg);
     FileBytes bytes;
     try {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -504,6 +505,20 @@ TEST_F(JwcReaderFile, ReadsAFileLikeItsBytes) {
     EXPECT_EQ(variant, 1);
     EXPECT_EQ(t->TextStrings[0], "3000");
     EXPECT_EQ(t->PointTable[0], (PointRecord{7, 8, 0x28, 5, {}}));
+}
+
+// A file far larger than memory (sparse here) that is no drawing is refused from its first
+// bytes: it is neither loaded nor taken for a broken drawing.
+TEST_F(JwcReaderFile, HugeFileThatIsNoDrawingIsRefusedUnread) {
+    const auto path = dir / "huge.jwc";
+    std::ofstream(path) << "not a drawing at all";
+    std::error_code error;
+    std::filesystem::resize_file(path, std::uintmax_t{2} << 40, error);
+    if (error) GTEST_SKIP() << "no sparse file of 2 TiB here: " << error.message();
+    READFIRST(path.string(), *t, variant, overflow);
+    EXPECT_EQ(variant, -1);
+    EXPECT_TRUE(countersUntouched());
+    EXPECT_EQ(t->HeaderLines[0], "before");
 }
 
 TEST_F(JwcReaderFile, MissingFileOrFolderIsABrokenRead) {
