@@ -74,6 +74,8 @@ QString caseInsensitiveFilter(const QString& filter) {
 Answer QtDialogs::message(QWidget* parent, const QString& caption, const QString& text,
                           Buttons buttons) {
     QMessageBox box(QMessageBox::NoIcon, caption, text, standardButtons(buttons), parent);
+    // Some messages name a file, and a file name may look like markup.
+    box.setTextFormat(Qt::PlainText);
     for (const ButtonChoice& c : Choices) {
         if (QAbstractButton* b = box.button(c.button)) {
             b->setText(QString::fromUtf8(c.caption));

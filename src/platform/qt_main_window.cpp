@@ -59,6 +59,8 @@ QWidget* makeControl(const ControlLayout& c, QWidget* parent) {
         return new QtPreviewWidget(parent);
     case Kind::Label: {
         auto* l = new QLabel(caption, parent);
+        // TEXT1 and TEXT6 show paths, and a file name may look like markup.
+        l->setTextFormat(Qt::PlainText);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return l;
     }

@@ -6,16 +6,21 @@
 #include "platform/qt_preview_widget.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
+#include <algorithm>
 
 namespace kestrel::test {
 namespace {
@@ -122,6 +127,48 @@ TEST(FileFilterTest, MatchesTheExtensionInAnyCase) {
               QStringLiteral("jwc (*.[jJ][wW][cC])"));
 }
 
+// A path may hold anything a file name may, tags included; it is shown as it is written.
+const char* const TaggedPath = "/home/u/<b>plans</b>/&lt;A&gt;.jwc";
+
+// The width of text in the widget's font with every character of it shown.
+int plainWidth(const QWidget* w, const QString& text) {
+    return QFontMetrics(w->font()).horizontalAdvance(text);
+}
+
+// The rightmost column holding a pixel unlike the top-left one, or -1.
+int inkRight(const QImage& img) {
+    for (int x = img.width() - 1; x >= 0; --x)
+        for (int y = 0; y < img.height(); ++y)
+            if (img.pixel(x, y) != img.pixel(0, 0)) return x;
+    return -1;
+}
+
+TEST(MessageBoxTest, ShowsItsTextAsWrittenWithoutIconAndReturnsTheButtonPressed) {
+    QtDialogs dialogs;
+    const QString text =
+        QString::fromUtf8("ファイルを保存できません：") + QString::fromUtf8(TaggedPath);
+    int seen = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return; // nothing to answer; the count below fails
+        ++seen;
+        EXPECT_EQ(box->windowTitle(), QString::fromUtf8("保存"));
+        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        EXPECT_NE(label, nullptr);
+        if (label) {
+            // The box wraps its text, so the ink of one wide line tells what was laid out.
+            const int wide = plainWidth(label, text) + 40;
+            label->resize(wide, std::max(40, label->heightForWidth(wide)));
+            EXPECT_GE(inkRight(label->grab().toImage()), plainWidth(label, text) - 20);
+        }
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(dialogs.message(nullptr, QString::fromUtf8("保存"), text, Buttons::YesNo),
+              Answer::No);
+    EXPECT_EQ(seen, 1);
+}
+
 class WindowTest : public GuiFixture {
   protected:
     // What the window system delivers for a press and release of one button.
@@ -157,6 +204,16 @@ TEST_F(WindowTest, TheListAndChecksReachTheForm) {
     form.setText(Control::EDIT3, "１２");
     EXPECT_EQ(app->window().edit(3)->text(), QString::fromUtf8("１２"));
     EXPECT_EQ(form.text(Control::EDIT3), "１２");
+}
+
+TEST_F(WindowTest, TheLabelsShowPathsAsWritten) {
+    const QString path = QString::fromUtf8(TaggedPath);
+    for (Control c : {Control::TEXT1, Control::TEXT6}) {
+        app->form().setText(c, TaggedPath);
+        const QLabel* label = app->window().label(c == Control::TEXT1 ? 1 : 6);
+        EXPECT_EQ(label->text(), path);
+        EXPECT_GE(label->sizeHint().width(), plainWidth(label, path) - 2);
+    }
 }
 
 TEST_F(WindowTest, TheReadButtonRegistersTheChosenDrawing) {
