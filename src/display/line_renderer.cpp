@@ -137,28 +137,46 @@ Box viewBox(const Surface& s, const ViewState& v) {
     return {std::min(ax, bx), std::max(ax, bx), std::min(ay, by), std::max(ay, by)};
 }
 
-// Liang-Barsky: narrows [t0, t1] to where p + t q stays on the inner side of one edge.
-bool clipEdge(float p, float q, float& t0, float& t1) {
-    if (p == 0) return q >= 0;
-    const float r = q / p;
-    if (p < 0)
-        t0 = std::max(t0, r);
-    else
-        t1 = std::min(t1, r);
-    return t0 <= t1;
+enum Side : unsigned { Left = 1, Right = 2, Low = 4, High = 8 };
+
+unsigned sides(double x, double y, const Box& b) {
+    return (x < b.x0 ? Left : 0u) | (x > b.x1 ? Right : 0u) | (y < b.y0 ? Low : 0u) |
+           (y > b.y1 ? High : 0u);
+}
+
+// Moves the end (x, y), beyond one edge, onto it along the line. The cut is measured from
+// the other end, on the edge's inner side: measured from a far end, a view far smaller than
+// the line would be lost in rounding. Double precision: differences of floats overflow.
+void moveOnto(double& x, double& y, double ox, double oy, unsigned beyond, const Box& b) {
+    if (beyond & (Left | Right)) {
+        const double edge = beyond & Left ? b.x0 : b.x1;
+        y = oy + (y - oy) * ((edge - ox) / (x - ox));
+        x = edge;
+    } else {
+        const double edge = beyond & Low ? b.y0 : b.y1;
+        x = ox + (x - ox) * ((edge - oy) / (y - oy));
+        y = edge;
+    }
 }
 
 bool clipToBox(Segment& l, const Box& b) {
-    const float dx = l.b.x - l.a.x, dy = l.b.y - l.a.y;
-    float t0 = 0, t1 = 1;
-    if (!clipEdge(-dx, l.a.x - b.x0, t0, t1) || !clipEdge(dx, b.x1 - l.a.x, t0, t1) ||
-        !clipEdge(-dy, l.a.y - b.y0, t0, t1) || !clipEdge(dy, b.y1 - l.a.y, t0, t1))
-        return false;
-    const Segment c{{l.a.x + t0 * dx, l.a.y + t0 * dy}, {l.a.x + t1 * dx, l.a.y + t1 * dy}};
-    if (!std::isfinite(c.a.x) || !std::isfinite(c.a.y) || !std::isfinite(c.b.x) ||
-        !std::isfinite(c.b.y))
-        return false;
-    l = c;
+    double ax = l.a.x, ay = l.a.y, bx = l.b.x, by = l.b.y;
+    // Each move puts one end on one edge; two per end settle any line.
+    for (int move = 0; move < 4; ++move) {
+        const unsigned sa = sides(ax, ay, b), sb = sides(bx, by, b);
+        if ((sa | sb) == 0) break;
+        if (sa & sb) return false; // both beyond the same edge
+        if (sa)
+            moveOnto(ax, ay, bx, by, sa, b);
+        else
+            moveOnto(bx, by, ax, ay, sb, b);
+    }
+    if (sides(ax, ay, b) & sides(bx, by, b)) return false;
+    // What rounding still leaves a hair beyond an edge is put on it.
+    l = {{static_cast<float>(std::clamp<double>(ax, b.x0, b.x1)),
+          static_cast<float>(std::clamp<double>(ay, b.y0, b.y1))},
+         {static_cast<float>(std::clamp<double>(bx, b.x0, b.x1)),
+          static_cast<float>(std::clamp<double>(by, b.y0, b.y1))}};
     return true;
 }
 

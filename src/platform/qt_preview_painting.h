@@ -28,7 +28,8 @@ inline constexpr int MinFontPixels = 1;
 inline constexpr int MaxFontPixels = 16384;
 int boundedFontPixels(int pixels);
 
-// Cuts the segment to the rectangle [left, right] x [top, bottom] (Liang-Barsky). Returns
+// Cuts the segment to the rectangle [left, right] x [top, bottom], each cut measured from the
+// end on its inner side, so that far ends keep the visible part exact. Returns
 // false when nothing of it lies inside or a coordinate is not finite.
 bool clipSegment(double& x1, double& y1, double& x2, double& y2, double left, double top,
                  double right, double bottom);

@@ -159,14 +159,18 @@ float px(float x) {
     return x * 630;
 }
 
-TEST(LineRendererTest, PatternTooLongForThePeriodCounterIsCutInsideTheView) {
+// How far the line reaches out on both sides of a view one unit wide.
+class LongPatternTest : public ::testing::TestWithParam<float> {};
+
+TEST_P(LongPatternTest, PatternTooLongForThePeriodCounterIsCutInsideTheView) {
     RecordingSurface s;
     s.setWindow(0, -0.710429f, 1, 0);
     ViewState v;
     v.ZoomState = 2;
     const float pixelPair = 2.0f / 630;
-    // Twelve million pixels long: two million periods of type 2.
-    DRAWSEN(s, v, -10000, 0.3f, 10000, 0.3f, 15, 2, pixelPair);
+    // At 10,000 twelve million pixels long: two million periods of type 2.
+    const float far = GetParam();
+    DRAWSEN(s, v, -far, 0.3f, far, 0.3f, 15, 2, pixelPair);
     const auto& seg = s.segments();
     ASSERT_GE(seg.size(), 104u);
     ASSERT_LE(seg.size(), 106u);
@@ -180,6 +184,9 @@ TEST(LineRendererTest, PatternTooLongForThePeriodCounterIsCutInsideTheView) {
         EXPECT_FLOAT_EQ(seg[i].y1, -0.3f);
     }
 }
+
+// 1e30: the view is lost in the rounding of a cut measured from either end.
+INSTANTIATE_TEST_SUITE_P(Reach, LongPatternTest, ::testing::Values(10000.0f, 1e30f));
 
 TEST(LineRendererTest, TooLongPatternMissingTheViewDrawsNothing) {
     RecordingSurface s;

@@ -150,6 +150,32 @@ TEST(RasterSurfaceTest, LinesFarBeyondTheSurfaceAreCutNotLost) {
     EXPECT_EQ(im.pixel(0, 0), rgb(0, 0, 0));
 }
 
+// Ends so far out that the visible part is lost in the rounding of a cut measured from them.
+struct FarLineCase {
+    const char* name;
+    float x1, y1, x2, y2;
+    QRect ink;
+};
+
+class FarLineTest : public testing::TestWithParam<FarLineCase> {};
+
+TEST_P(FarLineTest, LineAcrossTheSurfaceIsDrawnAcrossIt) {
+    const FarLineCase& c = GetParam();
+    QtRasterSurface s;
+    pixels(s);
+    s.line(c.x1, c.y1, c.x2, c.y2, 15);
+    EXPECT_EQ(inkBox(s.image()), c.ink);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FarEnds, FarLineTest,
+    testing::Values(FarLineCase{"BothEndsFarOut", -1e30f, 100, 1e30f, 100, QRect(0, 100, 630, 1)},
+                    FarLineCase{"OneEndFarOut", -1.5e30f, 100, 1e12f, 100, QRect(0, 100, 630, 1)},
+                    FarLineCase{"Upright", 300, 1e30f, 300, -1e30f, QRect(300, 0, 1, 448)},
+                    FarLineCase{"SlantedToAnEndInside", 1e30f, 1e30f, 100, 100,
+                                QRect(100, 100, 348, 348)}),
+    [](const testing::TestParamInfo<FarLineCase>& i) { return i.param.name; });
+
 TEST(RasterSurfaceTest, LinesStayInsideASmallerViewport) {
     QtRasterSurface s(100, 100);
     s.setWindow(0, 0, 50, 50);
