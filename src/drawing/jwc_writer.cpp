@@ -12,6 +12,8 @@
 #include <string_view>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace kestrel {
 
 namespace {
@@ -77,7 +79,9 @@ std::string temporaryNameBeside(const fs::path& target) {
 bool writeNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wbx");
     if (!f) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    // On disk before the rename, so a power cut cannot leave an empty file under the old name.
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() &&
+                         std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
     const bool closed = std::fclose(f) == 0;
     if (written && closed) return true;
     std::remove(path.c_str());
