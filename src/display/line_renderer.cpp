@@ -74,17 +74,29 @@ float pixelLength(const Segment& l, float pixelPair) {
     return 2 * std::sqrt(dx * dx + dy * dy) / pixelPair;
 }
 
-void cutDashes(const Pen& pen, const Segment& l, const LineType& t, float L) {
+// The periods of a line that are cut, first to last - 1; the tail follows only when last is
+// the line's period count. Every period is placed from the line's start, not stepped to, so
+// that leaving periods out moves none of the others.
+struct Periods {
+    int first, last;
+};
+
+struct Box;
+Periods periodsNear(const Segment& l, float L, float period, int n, const Box* view);
+
+void cutDashes(const Pen& pen, const Segment& l, const LineType& t, float L, const Box* view) {
     const float P = t.period;
     const Vec d{l.b.x - l.a.x, l.b.y - l.a.y};
     const Vec step = d * P / L;
     const Vec dash = step / 2;
     const int n = static_cast<int>(std::floor(L / P));
-    Vec cur = l.a;
-    for (int i = 0; i < n; ++i) {
+    const Periods p = periodsNear(l, L, P, n, view);
+    for (int i = p.first; i < p.last; ++i) {
+        const Vec cur = l.a + step * static_cast<float>(i);
         pen(cur, cur + dash);
-        cur = cur + step;
     }
+    if (p.last < n) return;
+    const Vec cur = l.a + step * static_cast<float>(n);
     const float f = L / P - static_cast<float>(n);
     if (f < 0.5f)
         pen(cur, l.b);
@@ -100,7 +112,8 @@ void chainPattern(const Pen& pen, const LineType& t, const Vec* o, Vec c, Vec fr
     pen(c + o[last], to);
 }
 
-void cutChain(const Pen& pen, const Segment& l, const LineType& t, float L, float pixelPair) {
+void cutChain(const Pen& pen, const Segment& l, const LineType& t, float L, float pixelPair,
+              const Box* view) {
     const Vec d{l.b.x - l.a.x, l.b.y - l.a.y};
     const float D = std::sqrt(d.x * d.x + d.y * d.y);
     const Vec u = d / D;
@@ -114,11 +127,13 @@ void cutChain(const Pen& pen, const Segment& l, const LineType& t, float L, floa
         chainPattern(pen, t, o.data(), l.a + d / 2, l.a, l.b);
         return;
     }
-    Vec S = l.a;
-    for (int i = 0; i < n; ++i) {
+    const Periods p = periodsNear(l, L, t.period, n, view);
+    for (int i = p.first; i < p.last; ++i) {
+        const Vec S = l.a + step * static_cast<float>(i);
         chainPattern(pen, t, o.data(), S + half, S, S + step);
-        S = S + step;
     }
+    if (p.last < n) return;
+    const Vec S = l.a + step * static_cast<float>(n);
     const float f = L / t.period - static_cast<float>(n);
     if (f <= 0.7f)
         pen(S, l.b);
@@ -135,6 +150,12 @@ Box viewBox(const Surface& s, const ViewState& v) {
     const float ax = s.deviceToWorldX(0), bx = s.deviceToWorldX(v.SurfaceWidth);
     const float ay = -s.deviceToWorldY(0), by = -s.deviceToWorldY(v.SurfaceHeight);
     return {std::min(ax, bx), std::max(ax, bx), std::min(ay, by), std::max(ay, by)};
+}
+
+// The view widened by margin drawing units on every side.
+Box nearView(const Surface& s, const ViewState& v, float margin) {
+    const Box b = viewBox(s, v);
+    return {b.x0 - margin, b.x1 + margin, b.y0 - margin, b.y1 + margin};
 }
 
 enum Side : unsigned { Left = 1, Right = 2, Low = 4, High = 8 };
@@ -180,11 +201,31 @@ bool clipToBox(Segment& l, const Box& b) {
     return true;
 }
 
-void cut(const Pen& pen, const Segment& l, const LineType& t, float L, float pixelPair) {
+// Periods to spare on each side of the view: pieces that end just outside it still set
+// pixels on its edge, and the view's own cut is not exact.
+constexpr float SparePeriods = 2;
+
+Periods periodsNear(const Segment& l, float L, float period, int n, const Box* view) {
+    if (!view) return {0, n};
+    Segment c = l;
+    if (!clipToBox(c, *view)) return {0, 0};
+    // Where the cut ends lie along the line, in periods from its start.
+    const double dx = l.b.x - l.a.x, dy = l.b.y - l.a.y, dd = dx * dx + dy * dy;
+    auto at = [&](Vec p) { return ((p.x - l.a.x) * dx + (p.y - l.a.y) * dy) / dd * L / period; };
+    const double from = std::min(at(c.a), at(c.b)), to = std::max(at(c.a), at(c.b));
+    const double first = std::max(0.0, std::floor(from) - SparePeriods);
+    const double last = std::min(double(n), std::ceil(to) + SparePeriods);
+    if (!(first <= last)) return {0, n};
+    return {static_cast<int>(first), static_cast<int>(last)};
+}
+
+// While zoomed, view is the view's box and only the periods near it are cut.
+void cut(const Pen& pen, const Segment& l, const LineType& t, float L, float pixelPair,
+         const Box* view) {
     if (t.kind == Kind::dash)
-        cutDashes(pen, l, t, L);
+        cutDashes(pen, l, t, L, view);
     else
-        cutChain(pen, l, t, L, pixelPair);
+        cutChain(pen, l, t, L, pixelPair, view);
 }
 
 // A pattern longer than the period counter allows is cut only where the view shows it; what
@@ -195,7 +236,7 @@ void cutLongLine(const Pen& pen, Segment l, const LineType& t, float pixelPair, 
     if (!(L >= t.solidBelow) || !(L / t.period <= MaxPeriods))
         pen(l.a, l.b);
     else
-        cut(pen, l, t, L, pixelPair);
+        cut(pen, l, t, L, pixelPair, nullptr);
 }
 
 bool outside(float g, int size) {
@@ -239,10 +280,11 @@ void DRAWSEN(Surface& s, const ViewState& v, float x1, float y1, float x2, float
         pen(l.a, l.b);
         return;
     }
-    if (!(L / t->period <= MaxPeriods))
-        cutLongLine(pen, l, *t, pixelPair, viewBox(s, v));
-    else
-        cut(pen, l, *t, L, pixelPair);
+    if (!(L / t->period <= MaxPeriods)) return cutLongLine(pen, l, *t, pixelPair, viewBox(s, v));
+    if (v.ZoomState == 0) return cut(pen, l, *t, L, pixelPair, nullptr);
+    // Zoomed in, a long line's periods mostly lie beyond the view: those are not cut at all.
+    const Box near = nearView(s, v, pixelPair * t->period / 2);
+    cut(pen, l, *t, L, pixelPair, &near);
 }
 
 } // namespace kestrel

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -187,6 +188,65 @@ TEST_P(LongPatternTest, PatternTooLongForThePeriodCounterIsCutInsideTheView) {
 
 // 1e30: the view is lost in the rounding of a cut measured from either end.
 INSTANTIATE_TEST_SUITE_P(Reach, LongPatternTest, ::testing::Values(10000.0f, 1e30f));
+
+// Lines crossing a zoomed view one unit wide, each with a coordinate in range so that the
+// off-view test keeps it: a through point, a direction and the reach before and after it.
+struct NearViewCase {
+    const char* name;
+    float lineType, cx, cy, ux, uy, before, after;
+};
+
+class NearViewTest : public ::testing::TestWithParam<NearViewCase> {};
+
+// The pieces whose device box meets the surface, with a pixel to spare.
+std::vector<RecordingSurface::Segment> onSurface(const RecordingSurface& s) {
+    std::vector<RecordingSurface::Segment> kept;
+    for (const auto& g : s.segments()) {
+        const float ax = s.worldToDeviceX(g.x1), bx = s.worldToDeviceX(g.x2);
+        const float ay = s.worldToDeviceY(g.y1), by = s.worldToDeviceY(g.y2);
+        if (std::max(ax, bx) >= -1 && std::min(ax, bx) <= 631 && std::max(ay, by) >= -1 &&
+            std::min(ay, by) <= 449)
+            kept.push_back(g);
+    }
+    return kept;
+}
+
+TEST_P(NearViewTest, ZoomedViewLeavesOutOnlyPiecesOffTheSurface) {
+    const NearViewCase& c = GetParam();
+    const float x1 = c.cx - c.before * c.ux, y1 = c.cy - c.before * c.uy;
+    const float x2 = c.cx + c.after * c.ux, y2 = c.cy + c.after * c.uy;
+    const float pixelPair = 2.0f / 630;
+    RecordingSurface zoomed, idle;
+    zoomed.setWindow(0, -0.710429f, 1, 0);
+    idle.setWindow(0, -0.710429f, 1, 0);
+    ViewState v;
+    v.ZoomState = 2;
+    DRAWSEN(zoomed, v, x1, y1, x2, y2, 15, c.lineType, pixelPair);
+    v.ZoomState = 0;
+    DRAWSEN(idle, v, x1, y1, x2, y2, 15, c.lineType, pixelPair);
+    const auto want = onSurface(idle), got = onSurface(zoomed);
+    ASSERT_GT(want.size(), 10u);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].x1, want[i].x1);
+        EXPECT_EQ(got[i].y1, want[i].y1);
+        EXPECT_EQ(got[i].x2, want[i].x2);
+        EXPECT_EQ(got[i].y2, want[i].y2);
+    }
+    // The periods far from the view are not cut at all.
+    EXPECT_LT(zoomed.segments().size(), idle.segments().size() / 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, NearViewTest,
+    ::testing::Values(NearViewCase{"DashesAcross", 2, 0.5f, 0.3f, 1, 0, 50, 50},
+                      NearViewCase{"DashesFromInside", 4, 0.2f, 0.4f, 1, 0, 0, 80},
+                      NearViewCase{"DashesEndingInside", 3, 0.7f, 0.2f, -1, 0.001f, 60, 0},
+                      NearViewCase{"ChainSlanted", 5, 0.5f, 0.35f, 1, 0.003f, 30, 70},
+                      NearViewCase{"ChainSteep", 6, 0.5f, 0.35f, 0.005f, -1, 40, 60},
+                      NearViewCase{"DotsBackwards", 7, 0.4f, 0.5f, -0.9998f, 0.02f, 20, 45}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LineRendererTest, TooLongPatternMissingTheViewDrawsNothing) {
     RecordingSurface s;
