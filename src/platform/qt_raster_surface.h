@@ -19,7 +19,9 @@ namespace kestrel {
 // more per call than the few pixels of a line-type piece, and its cut of a line at the clip
 // moves pixels. Texts and XOR boxes go through one QPainter kept open on the image, since
 // opening one per call would cost more than most calls themselves. Device coordinates are
-// rounded to the nearest pixel, halves upward, the way Qt's aliased painting rounds them.
+// rounded to the nearest pixel, halves upward, the way Qt's aliased painting rounds points;
+// Qt's own aliased lines take the pixel whose square holds a fractional end instead, so
+// theirs lie up to one pixel further up or left than these.
 class QtRasterSurface final : public Surface {
   public:
     explicit QtRasterSurface(int width = 630, int height = 448);
