@@ -12,8 +12,11 @@ constexpr int LeftButton = 1;
 constexpr int RightButton = 2;
 constexpr int BoxColour = 8;
 
+// A drawing refused for its counts is redrawn with its message again: its tables are empty
+// while the counters still describe the drawing read before it.
 void redraw(Workspace& ws, Surface& s) {
-    DISPGRAPH(ws, s, ws.drawing.FileVariant, 0);
+    const bool refused = ws.view.ResultShown == 0 && ws.drawing.LastReadOverflow == 1;
+    DISPGRAPH(ws, s, ws.drawing.FileVariant, refused ? 1.0f : 0.0f);
 }
 } // namespace
 

@@ -239,6 +239,23 @@ TEST_F(ZoomTest, RejectedFileMessageIsDrawnAgainInTheFull518View) {
     EXPECT_EQ(s.texts()[0].x, 150);
 }
 
+// A refused drawing leaves the element tables cleared but the counters of the drawing before;
+// redrawing it after a right click must show the reader's message again, not those counters'
+// zeroed elements.
+TEST_F(ZoomTest, OverflowMessageIsDrawnAgainAfterARightClick) {
+    DrawingTables& t = ws->drawing;
+    t.LastReadOverflow = 1;
+    t.LineLast = 4;
+    for (int field = 2; field <= 5; ++field) t.HeaderLines[field] = "20000";
+    DISPGRAPH(*ws, s, t.FileVariant, 1);
+    down(Left, AX, AY);
+    s.resetLog();
+    down(Right, AX, AY);
+    EXPECT_EQ(s.window().x2, 518);
+    EXPECT_TRUE(s.segments().empty());
+    EXPECT_EQ(s.texts().size(), 5u); // the heading and the four counts
+}
+
 TEST(XorBoxTest, ErasesTheLastOutlineThenDrawsTheNew) {
     RecordingSurface s;
     float ax = 1, ay = 2, cx = 30, cy = 40, lx = 10, ly = 20, spare = 99;
