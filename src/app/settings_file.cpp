@@ -2,15 +2,12 @@
 #include "app/settings_file.h"
 
 #include "app/folders.h"
+#include "platform/file_replace.h"
 
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <system_error>
-
-#include <unistd.h>
 
 namespace kestrel {
 
@@ -53,25 +50,6 @@ std::string oneLine(std::string text) {
     return text;
 }
 
-std::string temporaryName(const std::string& folder) {
-    std::random_device rd;
-    const auto tag = std::to_string(rd()) + std::to_string(rd());
-    return joinPath(folder, std::string(SettingsFileName) + "." + tag + ".tmp");
-}
-
-// Creates path afresh with bytes, on disk before it is renamed over the old file, so that a
-// power cut cannot leave an empty "kido.dat" behind. False (and nothing left) on any failure.
-bool writeNewFile(const std::string& path, const std::string& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wbx");
-    if (!f) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() &&
-                         std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
-    const bool closed = std::fclose(f) == 0;
-    if (written && closed) return true;
-    std::remove(path.c_str());
-    return false;
-}
-
 } // namespace
 
 bool readSettingsFile(const std::string& folder, Settings& out) {
@@ -92,13 +70,7 @@ bool readSettingsFile(const std::string& folder, Settings& out) {
 bool writeSettingsFile(const std::string& folder, const Settings& settings) {
     std::string bytes = oneLine(settings.folder) + '\n';
     for (const auto& text : settings.viewTexts) bytes += oneLine(text) + '\n';
-    const std::string temp = temporaryName(folder);
-    if (!writeNewFile(temp, bytes)) return false;
-    std::error_code ec;
-    std::filesystem::rename(temp, joinPath(folder, SettingsFileName), ec);
-    if (!ec) return true;
-    std::filesystem::remove(temp, ec);
-    return false;
+    return replaceFileWhole(joinPath(folder, SettingsFileName), bytes);
 }
 
 void restoreSettings(Workspace& ws, Form& form) {

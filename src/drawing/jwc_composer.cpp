@@ -2,14 +2,12 @@
 #include "drawing/jwc_composer.h"
 
 #include "drawing/byte_writer.h"
+#include "platform/file_replace.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
-#include <system_error>
 
 namespace kestrel {
 
@@ -394,22 +392,7 @@ JwcLayout JwcComposer::layout() const {
 }
 
 bool JwcComposer::writeFile(const std::string& path) const {
-    const auto data = bytes();
-    const std::string temporary = path + ".part";
-    bool written = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data.data()),
-                  static_cast<std::streamsize>(data.size()));
-        written = static_cast<bool>(out.flush());
-    }
-    std::error_code error;
-    if (written) std::filesystem::rename(temporary, path, error);
-    if (!written || error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    return replaceFileWhole(path, bytes());
 }
 
 } // namespace kestrel

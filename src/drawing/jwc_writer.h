@@ -45,8 +45,4 @@ using ViewTexts = std::array<std::string, 4>;
 std::vector<std::uint8_t> composeJwc(const JwcSource& source, const ViewTexts& view,
                                      std::span<const LineRecord> lines);
 
-// Writes the bytes to a new file beside `path` and renames it over `path`, so a failure at
-// any point leaves a former file whole. False when nothing could be written or replaced.
-bool replaceFileWhole(const std::string& path, std::span<const std::uint8_t> bytes);
-
 } // namespace kestrel

@@ -2,6 +2,7 @@
 #include "drawing/save_command.h"
 
 #include "drawing/jwc_writer.h"
+#include "platform/file_replace.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
