@@ -2,6 +2,7 @@
 #include "display/line_renderer.h"
 
 #include "display/palette_colour.h"
+#include "platform/segment_clip.h"
 
 #include <algorithm>
 #include <array>
@@ -158,46 +159,11 @@ Box nearView(const Surface& s, const ViewState& v, float margin) {
     return {b.x0 - margin, b.x1 + margin, b.y0 - margin, b.y1 + margin};
 }
 
-enum Side : unsigned { Left = 1, Right = 2, Low = 4, High = 8 };
-
-unsigned sides(double x, double y, const Box& b) {
-    return (x < b.x0 ? Left : 0u) | (x > b.x1 ? Right : 0u) | (y < b.y0 ? Low : 0u) |
-           (y > b.y1 ? High : 0u);
-}
-
-// Moves the end (x, y), beyond one edge, onto it along the line. The cut is measured from
-// the other end, on the edge's inner side: measured from a far end, a view far smaller than
-// the line would be lost in rounding. Double precision: differences of floats overflow.
-void moveOnto(double& x, double& y, double ox, double oy, unsigned beyond, const Box& b) {
-    if (beyond & (Left | Right)) {
-        const double edge = beyond & Left ? b.x0 : b.x1;
-        y = oy + (y - oy) * ((edge - ox) / (x - ox));
-        x = edge;
-    } else {
-        const double edge = beyond & Low ? b.y0 : b.y1;
-        x = ox + (x - ox) * ((edge - oy) / (y - oy));
-        y = edge;
-    }
-}
-
 bool clipToBox(Segment& l, const Box& b) {
     double ax = l.a.x, ay = l.a.y, bx = l.b.x, by = l.b.y;
-    // Each move puts one end on one edge; two per end settle any line.
-    for (int move = 0; move < 4; ++move) {
-        const unsigned sa = sides(ax, ay, b), sb = sides(bx, by, b);
-        if ((sa | sb) == 0) break;
-        if (sa & sb) return false; // both beyond the same edge
-        if (sa)
-            moveOnto(ax, ay, bx, by, sa, b);
-        else
-            moveOnto(bx, by, ax, ay, sb, b);
-    }
-    if (sides(ax, ay, b) & sides(bx, by, b)) return false;
-    // What rounding still leaves a hair beyond an edge is put on it.
-    l = {{static_cast<float>(std::clamp<double>(ax, b.x0, b.x1)),
-          static_cast<float>(std::clamp<double>(ay, b.y0, b.y1))},
-         {static_cast<float>(std::clamp<double>(bx, b.x0, b.x1)),
-          static_cast<float>(std::clamp<double>(by, b.y0, b.y1))}};
+    if (!clipSegment(ax, ay, bx, by, b.x0, b.y0, b.x1, b.y1)) return false;
+    l = {{static_cast<float>(ax), static_cast<float>(ay)},
+         {static_cast<float>(bx), static_cast<float>(by)}};
     return true;
 }
 

@@ -1,8 +1,9 @@
 // What the raster and vector surfaces share: the Japanese font, palette colours as QColor,
-// and clipping of segments in device space.
+// the quarter turns of texts.
 #pragma once
 
 #include "platform/palette.h"
+#include "platform/segment_clip.h"
 
 #include <QColor>
 #include <QFont>
@@ -27,12 +28,6 @@ QFont previewFont(int pixels);
 inline constexpr int MinFontPixels = 1;
 inline constexpr int MaxFontPixels = 16384;
 int boundedFontPixels(int pixels);
-
-// Cuts the segment to the rectangle [left, right] x [top, bottom], each cut measured from the
-// end on its inner side, so that far ends keep the visible part exact. Returns
-// false when nothing of it lies inside or a coordinate is not finite.
-bool clipSegment(double& x1, double& y1, double& x2, double& y2, double left, double top,
-                 double right, double bottom);
 
 // The rotation of a text by direction x 90 degrees counter-clockwise on the screen, whose
 // y axis points down: (cos, sin) of -90 x direction, exact.
