@@ -4,9 +4,11 @@
 #include "drawing/drawing_tables.h"
 #include "drawing/leading_number.h"
 #include "drawing/model_tables.h"
+#include "model/placement.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kestrel::model {
@@ -45,9 +47,76 @@ inline PlusSplit splitAtPlus(std::string_view s) {
     return split;
 }
 
-struct Point3 {
-    float x = 0, y = 0, z = 0;
+using Point3 = Point3T<float>;
+
+// A plan layer's bottom and top in drawing units; -1 stands for none. They carry over from
+// layer to layer, and each height text on a layer overwrites both, so the last one decides.
+struct Heights {
+    float bottom = -1;
+    float top = -1;
 };
+
+inline void readHeightTexts(const DrawingTables& t, int layer, float scale, Heights& h) {
+    const int last = textLast(t);
+    for (int i = 0; i <= last; ++i) {
+        if (t.TextTable[i].layer != layer) continue;
+        const std::string& s = t.TextStrings[i];
+        const PlusSplit split = splitAtPlus(s);
+        if (split.p <= 1) {
+            // A plus sign with nothing before it is the number's own sign.
+            h.bottom = leadingNumber(s) / scale;
+            h.top = -1;
+        } else {
+            h.bottom = split.a / scale;
+            h.top = (split.b + split.a) / scale;
+        }
+    }
+}
+
+// An extrusion half's depth switch and range; both carry over from layer to layer.
+struct Depth {
+    bool on = false;
+    float start = 0;
+    float end = 0;
+};
+
+// The last depth text on the layer decides: with a plus sign it sets the range and turns
+// the switch on, without one it only turns the switch off.
+inline void readDepthTexts(const DrawingTables& t, int layer, float scale, Depth& d) {
+    const int last = textLast(t);
+    for (int i = 0; i <= last; ++i) {
+        if (t.TextTable[i].layer != layer) continue;
+        const PlusSplit split = splitAtPlus(t.TextStrings[i]);
+        d.on = split.p > 0;
+        if (!d.on) continue;
+        d.start = split.a / scale;
+        d.end = (split.b + split.a) / scale;
+    }
+}
+
+// Left-side layers 8-0 to 8-7 push along X, right-side layers 8-8 to 8-E along Y; 8-F is
+// not an extrusion layer.
+inline constexpr int PushLeftFirst = 128, PushLeftEnd = 136;
+inline constexpr int PushRightFirst = 136, PushRightEnd = 143;
+// The plan's origin: the last point on the origin layer; x stays -1 when there is none.
+struct PlanOrigin {
+    float x = -1, y = -1;
+};
+
+inline PlanOrigin planOrigin(const DrawingTables& t, float originLayer) {
+    PlanOrigin o;
+    const int last = pointLast(t);
+    for (int i = 0; i <= last; ++i) {
+        if (t.PointTable[i].layer == originLayer) {
+            o.x = t.PointTable[i].x;
+            o.y = t.PointTable[i].y;
+        }
+    }
+    return o;
+}
+
+// Plan layers are groups 0 and 1.
+inline constexpr int PlanLayerCount = 32;
 
 // Model segments are solid pen-2 lines on layer 0 whatever their source, keeping its line type.
 inline Line3DRecord modelSegment(const Point3& p1, const Point3& p2, std::uint8_t lineType) {

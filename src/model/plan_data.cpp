@@ -8,31 +8,8 @@ namespace {
 
 using model::Point3;
 
-constexpr int PlanLayerCount = 32; // groups 0 and 1
-
-// Bottom and top in drawing units; -1 stands for none. They carry over from layer to layer.
-struct Heights {
-    float bottom = -1;
-    float top = -1;
-};
-
-// Each height text on the layer overwrites both heights, so the last one decides.
-void readHeightTexts(const DrawingTables& t, int layer, float scale, Heights& h) {
-    const int last = model::textLast(t);
-    for (int i = 0; i <= last; ++i) {
-        if (t.TextTable[i].layer != layer) continue;
-        const std::string& s = t.TextStrings[i];
-        const model::PlusSplit split = model::splitAtPlus(s);
-        if (split.p <= 1) {
-            // A plus sign with nothing before it is the number's own sign.
-            h.bottom = leadingNumber(s) / scale;
-            h.top = -1;
-        } else {
-            h.bottom = split.a / scale;
-            h.top = (split.b + split.a) / scale;
-        }
-    }
-}
+using model::Heights;
+using model::PlanLayerCount;
 
 // The outline at the bottom, and for a wall the top outline and the two vertical edges.
 bool appendWall(ModelTables& m, const LineRecord& line, float ox, float oy, const Heights& h) {
@@ -51,19 +28,13 @@ bool appendWall(ModelTables& m, const LineRecord& line, float ox, float oy, cons
 } // namespace
 
 void SUIHEIMENDATA(ModelTables& m, const DrawingTables& t, float originLayer, float scale) {
-    float ox = -1, oy = -1;
-    const int lastPoint = model::pointLast(t);
-    for (int i = 0; i <= lastPoint; ++i) {
-        if (t.PointTable[i].layer == originLayer) {
-            ox = t.PointTable[i].x;
-            oy = t.PointTable[i].y;
-        }
-    }
+    const model::PlanOrigin origin = model::planOrigin(t, originLayer);
+    const float ox = origin.x, oy = origin.y;
     if (ox == -1) return;
     Heights h;
     const int lastLine = model::lineLast(t);
     for (int layer = 0; layer < PlanLayerCount; ++layer) {
-        readHeightTexts(t, layer, scale, h);
+        model::readHeightTexts(t, layer, scale, h);
         if (!(ox > -1 && h.bottom > -1)) continue;
         for (int i = 0; i <= lastLine; ++i) {
             if (t.LineTable[i].layer != layer) continue;

@@ -1,0 +1,68 @@
+// A uniform grid over a rectangle that finds the items whose boxes a box or a segment meets.
+#pragma once
+
+#include "model/vec.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kestrel::model {
+
+struct Box2 {
+    double x0 = 0, y0 = 0, x1 = -1, y1 = -1; // empty while x1 < x0
+
+    bool empty() const { return !(x1 >= x0 && y1 >= y0); }
+    void add(Vec2 p);
+    void add(const Box2& b);
+    Box2 padded(double by) const { return {x0 - by, y0 - by, x1 + by, y1 + by}; }
+    bool meets(const Box2& b) const {
+        return !empty() && !b.empty() && x0 <= b.x1 && b.x0 <= x1 && y0 <= b.y1 && b.y0 <= y1;
+    }
+};
+
+class BoxGrid {
+  public:
+    // About one cell per item over `bounds`; items are numbered 0..itemCount-1.
+    BoxGrid(const Box2& bounds, std::size_t itemCount);
+
+    // An item whose box is empty or not finite is never found.
+    void insert(int item, const Box2& box);
+
+    // Every item whose cells the box meets, some more than once.
+    void collect(const Box2& box, std::vector<int>& out) const;
+    // Every item whose cells the segment a-b, widened by pad, passes through.
+    void collectAlong(Vec2 a, Vec2 b, double pad, std::vector<int>& out) const;
+
+  private:
+    struct Span {
+        int c0, c1, r0, r1;
+    };
+    bool cellSpan(const Box2& box, Span& s) const;
+    void collectCells(int column, int r0, int r1, std::vector<int>& out) const;
+
+    Box2 bounds_;
+    int columns_ = 1, rows_ = 1;
+    double cellW_ = 1, cellH_ = 1;
+    std::vector<std::vector<int>> cells_;
+    // Items covering very many cells are kept aside and offered to every query, so that one
+    // huge box costs one entry instead of a copy in every cell.
+    std::vector<int> wide_;
+};
+
+// Finds each item once per query: a stamp per item says which query last saw it.
+class SeenStamps {
+  public:
+    explicit SeenStamps(std::size_t n) : stamp_(n, 0) {}
+    void next() { ++current_; }
+    bool firstTime(int item) {
+        if (stamp_[static_cast<std::size_t>(item)] == current_) return false;
+        stamp_[static_cast<std::size_t>(item)] = current_;
+        return true;
+    }
+
+  private:
+    std::vector<std::uint32_t> stamp_;
+    std::uint32_t current_ = 1;
+};
+
+} // namespace kestrel::model

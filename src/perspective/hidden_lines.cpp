@@ -1,0 +1,311 @@
+// Cutting projected segments where faces begin and end to cover them, and keeping what is seen.
+#include "perspective/hidden_lines.h"
+
+#include "model/box_grid.h"
+#include "model/geometry_tolerance.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrel {
+
+namespace {
+
+using model::Box2;
+using model::Vec2;
+using model::Vec3;
+constexpr double Tol = model::GeometryTolerance;
+
+// Eye space: x across the picture, w the depth in front of the eye, z up from eye height.
+// The eye is the origin, so a ray from it to a point P is every t * P.
+struct Camera {
+    double c, s, D, d, h, X0, Y0, nearDepth;
+
+    explicit Camera(const Projection& p)
+        : c(p.c), s(p.sn), D(p.D), d(p.d), h(p.h), X0(p.X0), Y0(p.Y0), nearDepth(p.nearDepth) {}
+
+    Vec3 point(Vec3 m) const { return {m.x * c - m.y * s, d + D + m.x * s + m.y * c, m.z - h}; }
+    Vec3 direction(Vec3 m) const { return {m.x * c - m.y * s, m.x * s + m.y * c, m.z}; }
+    Vec2 image(Vec3 q) const { return {q.x * d / q.y + X0, q.z * d / q.y + h + Y0}; }
+    // The end of a-b at the near plane, when a lies behind it and b in front.
+    Vec3 clipped(Vec3 a, Vec3 b) const {
+        const double t = (nearDepth - a.y) / (b.y - a.y);
+        return {a.x + (b.x - a.x) * t, nearDepth, a.z + (b.z - a.z) * t};
+    }
+};
+
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+struct ImageEdge {
+    Vec2 a, b;
+};
+
+// A face in eye space with what the tests need ready: its plane n.X = k, the inverse of its
+// axes' Gram matrix for local coordinates, its outline edges on the picture.
+struct PreparedFace {
+    const model::Face* face;
+    Vec3 o, u, v, n;
+    double k;
+    double g00, g01, g11; // inverse Gram matrix
+    std::vector<ImageEdge> edges;
+    Box2 box;
+    double minDepth = 0;
+    bool crossesNear = false;
+
+    Vec2 local(Vec3 p) const {
+        const Vec3 r = p - o;
+        const double ru = dot(r, u), rv = dot(r, v);
+        return {g00 * ru + g01 * rv, g01 * ru + g11 * rv};
+    }
+};
+
+void addImageEdge(const Camera& cam, PreparedFace& f, Vec3 a, Vec3 b) {
+    const bool aBehind = !(a.y > cam.nearDepth), bBehind = !(b.y > cam.nearDepth);
+    if (aBehind || bBehind) f.crossesNear = true;
+    if (aBehind && bBehind) return;
+    if (aBehind) a = cam.clipped(a, b);
+    if (bBehind) b = cam.clipped(b, a);
+    const ImageEdge e{cam.image(a), cam.image(b)};
+    f.edges.push_back(e);
+    f.box.add(e.a), f.box.add(e.b);
+    f.minDepth = std::min({f.minDepth, a.y, b.y});
+}
+
+bool prepare(const Camera& cam, const model::Face& face, PreparedFace& f) {
+    f.face = &face;
+    f.o = cam.point(face.origin), f.u = cam.direction(face.u), f.v = cam.direction(face.v);
+    f.n = cross(f.u, f.v);
+    f.k = dot(f.n, f.o);
+    const double uu = dot(f.u, f.u), uv = dot(f.u, f.v), vv = dot(f.v, f.v);
+    const double det = uu * vv - uv * uv;
+    if (!finite(f.o) || !finite(f.n) || !std::isfinite(f.k) || !(det > 1e-18 * uu * vv))
+        return false;
+    f.g00 = vv / det, f.g01 = -uv / det, f.g11 = uu / det;
+    f.minDepth = HUGE_VAL;
+    for (const model::Loop& loop : face.outlines)
+        for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+            const auto at = [&](Vec2 p) { return f.o + p.x * f.u + p.y * f.v; };
+            addImageEdge(cam, f, at(loop[j]), at(loop[i]));
+        }
+    return !f.edges.empty() && std::isfinite(f.box.x0) && std::isfinite(f.box.x1) &&
+           std::isfinite(f.box.y0) && std::isfinite(f.box.y1);
+}
+
+// True when the face covers eye-space point P: the ray meets the face's plane more than the
+// tolerance before P, in front of the near plane, and inside its outline.
+bool covers(const Camera& cam, const PreparedFace& f, Vec3 P) {
+    const double g = dot(f.n, P);
+    if (!(std::fabs(g) > 1e-12 * length(f.n) * length(P))) return false; // seen edge on
+    const double t = f.k / g;
+    if (!(t > 0) || !((1 - t) * length(P) > Tol)) return false;
+    const Vec3 hit = t * P;
+    if (!(hit.y > cam.nearDepth)) return false;
+    return model::insideOutlines(f.face->outlines, f.local(hit), Tol);
+}
+
+// One segment in eye space, clipped to the near plane, with its picture.
+struct Clipped {
+    Vec3 a, b;
+    Vec2 ia, ib;
+
+    // The eye-space point whose picture lies at fraction t of the picture's line.
+    Vec3 at(double t) const {
+        const double s = t * a.y / ((1 - t) * b.y + t * a.y);
+        return a + s * (b - a);
+    }
+    // The fraction of the picture's line at which eye-space parameter s appears.
+    double pictureFraction(double s) const { return s * b.y / ((1 - s) * a.y + s * b.y); }
+};
+
+bool clip(const Camera& cam, const Line3DRecord& s, Clipped& c) {
+    c.a = cam.point({s.x1, s.y1, s.z1});
+    c.b = cam.point({s.x2, s.y2, s.z2});
+    if (!finite(c.a) || !finite(c.b)) return false;
+    const bool aBehind = !(c.a.y > cam.nearDepth), bBehind = !(c.b.y > cam.nearDepth);
+    if (aBehind && bBehind) return false;
+    if (aBehind) c.a = cam.clipped(c.a, c.b);
+    if (bBehind) c.b = cam.clipped(c.b, c.a);
+    c.ia = cam.image(c.a), c.ib = cam.image(c.b);
+    return std::isfinite(c.ia.x) && std::isfinite(c.ia.y) && std::isfinite(c.ib.x) &&
+           std::isfinite(c.ib.y);
+}
+
+void addIfInside(std::vector<double>& cuts, double t) {
+    if (t > 0 && t < 1) cuts.push_back(t);
+}
+
+// Where the picture of the segment crosses the picture of the face's outline.
+void edgeCuts(const Clipped& c, const PreparedFace& f, std::vector<double>& cuts) {
+    const Vec2 r = c.ib - c.ia;
+    const double rr = dot(r, r);
+    for (const ImageEdge& e : f.edges) {
+        const Vec2 q = e.b - e.a;
+        const double den = cross(r, q), ql = length(q);
+        if (std::fabs(den) > 1e-12 * std::sqrt(rr) * ql) {
+            const double t = cross(e.a - c.ia, q) / den, u = cross(e.a - c.ia, r) / den;
+            const double slack = ql > 0 ? Tol / ql : 0;
+            if (u >= -slack && u <= 1 + slack) addIfInside(cuts, t);
+        }
+        // Ends of an edge running along the segment.
+        for (Vec2 p : {e.a, e.b})
+            if (model::distanceToSegment(p, c.ia, c.ib) <= Tol)
+                addIfInside(cuts, dot(p - c.ia, r) / rr);
+    }
+}
+
+// Where the segment pierces the face's plane, and where the ray from the eye starts to meet
+// the plane in front of the near plane.
+void planeCuts(const Camera& cam, const Clipped& c, const PreparedFace& f,
+               std::vector<double>& cuts) {
+    const double ga = dot(f.n, c.a), gb = dot(f.n, c.b);
+    const double fa = ga - f.k, fb = gb - f.k;
+    if ((fa > 0 && fb < 0) || (fa < 0 && fb > 0)) addIfInside(cuts, c.pictureFraction(fa / (fa - fb)));
+    if (!f.crossesNear) return;
+    const double alpha = f.k * c.a.y - cam.nearDepth * ga;
+    const double beta = f.k * (c.b.y - c.a.y) - cam.nearDepth * (gb - ga);
+    if (std::fabs(beta) > 0) addIfInside(cuts, c.pictureFraction(-alpha / beta));
+}
+
+struct Run {
+    double t0, t1;
+    bool hidden;
+};
+
+// Neighbouring runs of one kind become one; a run shorter on the picture than the tolerance
+// takes the kind of the run before it (or after it, at the start), so no flicker of tiny
+// pieces is left where faces touch or lines graze an outline.
+void settle(std::vector<Run>& runs, double pictureLength) {
+    const auto merge = [&runs] {
+        std::vector<Run> merged;
+        for (const Run& r : runs) {
+            if (!merged.empty() && merged.back().hidden == r.hidden)
+                merged.back().t1 = r.t1;
+            else
+                merged.push_back(r);
+        }
+        runs.swap(merged);
+    };
+    merge();
+    for (bool changed = true; changed && runs.size() > 1;) {
+        changed = false;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if ((runs[i].t1 - runs[i].t0) * pictureLength >= Tol) continue;
+            runs[i].hidden = i > 0 ? runs[i - 1].hidden : runs[i + 1].hidden;
+            changed = true;
+            break;
+        }
+        merge();
+    }
+}
+
+class Pass {
+  public:
+    Pass(const Projection& p, std::span<const model::Face> faces)
+        : p_(p), cam_(p), grid_(Box2{}, 0), seen_(faces.size()) {
+        Box2 bounds;
+        for (const model::Face& face : faces) {
+            PreparedFace f;
+            if (!prepare(cam_, face, f)) continue;
+            bounds.add(f.box);
+            faces_.push_back(std::move(f));
+        }
+        grid_ = model::BoxGrid(bounds, faces_.size());
+        for (std::size_t i = 0; i < faces_.size(); ++i)
+            grid_.insert(static_cast<int>(i), faces_[i].box.padded(Tol));
+    }
+
+    void run(int index, const Line3DRecord& s, std::vector<SegmentPiece>& out) {
+        LineRecord line;
+        if (!projectSegment(p_, s, line)) return;
+        Clipped c;
+        std::vector<Run> runs;
+        if (!clip(cam_, s, c))
+            runs.push_back({0, 1, false});
+        else
+            runs = classify(c);
+        for (const Run& r : runs) out.push_back(piece(index, line, r));
+    }
+
+  private:
+    std::vector<Run> classify(const Clipped& c) {
+        candidates(c);
+        cuts_.assign({0.0, 1.0});
+        const double pictureLength = length(c.ib - c.ia);
+        if (pictureLength > Tol)
+            for (const PreparedFace* f : near_) {
+                edgeCuts(c, *f, cuts_);
+                planeCuts(cam_, c, *f, cuts_);
+            }
+        std::sort(cuts_.begin(), cuts_.end());
+        std::vector<Run> runs;
+        for (std::size_t i = 0; i + 1 < cuts_.size(); ++i) {
+            if (!(cuts_[i + 1] > cuts_[i])) continue;
+            runs.push_back({cuts_[i], cuts_[i + 1], hiddenAt(c.at((cuts_[i] + cuts_[i + 1]) / 2))});
+        }
+        if (runs.empty()) runs.push_back({0, 1, hiddenAt(c.at(0.5))});
+        settle(runs, pictureLength);
+        return runs;
+    }
+
+    // The faces whose pictures the segment's picture passes and that reach nearer than it.
+    void candidates(const Clipped& c) {
+        found_.clear();
+        near_.clear();
+        grid_.collectAlong(c.ia, c.ib, Tol, found_);
+        seen_.next();
+        Box2 box;
+        box.add(c.ia), box.add(c.ib);
+        box = box.padded(Tol);
+        const double farthest = std::max(c.a.y, c.b.y);
+        for (int i : found_) {
+            if (!seen_.firstTime(i)) continue;
+            const PreparedFace& f = faces_[static_cast<std::size_t>(i)];
+            if (f.box.meets(box) && f.minDepth < farthest) near_.push_back(&f);
+        }
+    }
+
+    bool hiddenAt(Vec3 P) const {
+        for (const PreparedFace* f : near_)
+            if (covers(cam_, *f, P)) return true;
+        return false;
+    }
+
+    static SegmentPiece piece(int index, const LineRecord& line, const Run& r) {
+        // The ends of the whole line are kept bit for bit; cuts fall between them.
+        const auto lerp = [](float a, float b, double t) {
+            return t <= 0 ? a : t >= 1 ? b : static_cast<float>(a + (double(b) - a) * t);
+        };
+        return {index,
+                lerp(line.x1, line.x2, r.t0),
+                lerp(line.y1, line.y2, r.t0),
+                lerp(line.x1, line.x2, r.t1),
+                lerp(line.y1, line.y2, r.t1),
+                r.hidden};
+    }
+
+    const Projection& p_;
+    Camera cam_;
+    std::vector<PreparedFace> faces_;
+    model::BoxGrid grid_;
+    model::SeenStamps seen_;
+    std::vector<int> found_;
+    std::vector<const PreparedFace*> near_;
+    std::vector<double> cuts_;
+};
+
+} // namespace
+
+std::vector<SegmentPiece> hiddenLinePieces(const Projection& p,
+                                           std::span<const Line3DRecord> segments,
+                                           std::span<const model::Face> faces) {
+    Pass pass(p, faces);
+    std::vector<SegmentPiece> pieces;
+    pieces.reserve(segments.size());
+    for (std::size_t i = 0; i < segments.size(); ++i)
+        pass.run(static_cast<int>(i), segments[i], pieces);
+    return pieces;
+}
+
+} // namespace kestrel
