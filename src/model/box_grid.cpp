@@ -14,8 +14,7 @@ constexpr int MaxCellsPerSide = 512;
 constexpr long long MaxCellsPerItem = 256;
 
 bool finite(const Box2& b) {
-    return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) &&
-           std::isfinite(b.y1);
+    return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
 }
 
 // The cell of coordinate v, clamped to the grid; computed in double so that no huge or
@@ -113,8 +112,8 @@ void BoxGrid::collectAlong(Vec2 a, Vec2 b, double pad, std::vector<int>& out) co
         }
         const double lo = std::min(ya, yb) - pad, hi = std::max(ya, yb) + pad;
         if (!std::isfinite(lo) || !std::isfinite(hi)) continue;
-        collectCells(c, cellOf(lo, bounds_.y0, cellH_, rows_), cellOf(hi, bounds_.y0, cellH_, rows_),
-                     out);
+        collectCells(c, cellOf(lo, bounds_.y0, cellH_, rows_),
+                     cellOf(hi, bounds_.y0, cellH_, rows_), out);
     }
 }
 

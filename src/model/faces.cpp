@@ -58,8 +58,8 @@ void appendElevationLayer(std::vector<Face>& faces, const DrawingTables& t, int 
 }
 
 template <typename Place>
-void appendPushedLayer(std::vector<Face>& faces, const DrawingTables& t, int layer,
-                       const Depth& d, Place place) {
+void appendPushedLayer(std::vector<Face>& faces, const DrawingTables& t, int layer, const Depth& d,
+                       Place place) {
     const std::vector<Segment2> lines = layerLines(t, layer);
     for (const Segment2& l : lines) appendSweep(faces, l, d.start, d.end, place);
     if (!(std::fabs(double(d.end) - d.start) > GeometryTolerance)) return;
@@ -107,12 +107,10 @@ void appendPairFaces(std::vector<Face>& faces, const ModelTables& m, const Drawi
     const float theta = m.PairAngleTable[pair];
     if (theta != 0) {
         const Turn<double> r = turnOf<double>(theta);
-        appendElevationLayer(faces, t, leftCode + 8, [&](double x, double y) {
-            return turnedRightSidePoint(f, r, x, y);
-        });
-        appendElevationLayer(faces, t, leftCode, [&](double x, double y) {
-            return turnedLeftSidePoint(f, r, x, y);
-        });
+        appendElevationLayer(faces, t, leftCode + 8,
+                             [&](double x, double y) { return turnedRightSidePoint(f, r, x, y); });
+        appendElevationLayer(faces, t, leftCode,
+                             [&](double x, double y) { return turnedLeftSidePoint(f, r, x, y); });
         return;
     }
     appendElevationLayer(faces, t, leftCode + 8,
@@ -134,8 +132,8 @@ void appendPlanFaces(std::vector<Face>& faces, const DrawingTables& t, float ori
     }
 }
 
-void appendExtrusionFaces(std::vector<Face>& faces, const ModelTables& m,
-                          const DrawingTables& t, float scale) {
+void appendExtrusionFaces(std::vector<Face>& faces, const ModelTables& m, const DrawingTables& t,
+                          float scale) {
     appendPushedHalf(faces, t, scale, PushLeftFirst, PushLeftEnd,
                      [&m](double x, double y, double w) { return pushedLeftPoint(m, x, y, w); });
     appendPushedHalf(faces, t, scale, PushRightFirst, PushRightEnd,

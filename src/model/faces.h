@@ -29,8 +29,8 @@ void appendPlanFaces(std::vector<Face>& faces, const DrawingTables& t, float ori
 
 // Pushed elevation layers: the rectangle each line sweeps through the depth, and for what the
 // profile encloses a cap at the start depth and one at the end depth.
-void appendExtrusionFaces(std::vector<Face>& faces, const ModelTables& m,
-                          const DrawingTables& t, float scale);
+void appendExtrusionFaces(std::vector<Face>& faces, const ModelTables& m, const DrawingTables& t,
+                          float scale);
 
 // The model point of a face's local point.
 inline Vec3 facePoint(const Face& f, Vec2 p) {

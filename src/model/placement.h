@@ -8,9 +8,7 @@
 
 namespace kestrel::model {
 
-template <typename T> struct Point3T {
-    T x = 0, y = 0, z = 0;
-};
+template <typename T> struct Point3T { T x = 0, y = 0, z = 0; };
 
 // The pair's two recorded boundary lines and the elevation origins they are read against.
 template <typename T> struct PairFrame {
@@ -22,9 +20,8 @@ template <typename T> struct PairFrame {
 template <typename T> PairFrame<T> frameOf(const ModelTables& m, int pair) {
     const auto& r = m.ReferenceTable[pair][0];
     const auto& l = m.ReferenceTable[pair][1];
-    return {T(r[lowX]),         T(r[lowY]),        T(r[rise]),  T(r[run]),
-            T(l[lowX]),         T(l[lowY]),        T(l[rise]),  T(l[run]),
-            T(m.RightOriginX), T(m.LeftOriginX), T(m.OriginY)};
+    return {T(r[lowX]), T(r[lowY]), T(r[rise]),        T(r[run]),        T(l[lowX]),  T(l[lowY]),
+            T(l[rise]), T(l[run]),  T(m.RightOriginX), T(m.LeftOriginX), T(m.OriginY)};
 }
 
 // The lean of the left-side boundary line at drawing height y: how far the right-side face
@@ -48,9 +45,7 @@ template <typename T> Point3T<T> leftSidePoint(const PairFrame<T>& f, T x, T y) 
 // The same points turned by theta about the vertical axis through the pair's corner point,
 // worked out from each point's distance from the corner along its elevation and the
 // boundary line's lean, so the unturned point is never rounded on the way.
-template <typename T> struct Turn {
-    T c, s;
-};
+template <typename T> struct Turn { T c, s; };
 
 template <typename T> Turn<T> turnOf(float theta) {
     return {std::cos(T(theta)), std::sin(T(theta))};

@@ -190,10 +190,32 @@ bool oddCrossings(const Loop& loop, Vec2 p) {
     return inside;
 }
 
-bool clearOfEdges(const Loop& loop, Vec2 p, double margin) {
+bool nearAnEdge(const Loop& loop, Vec2 p, double margin) {
     for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++)
-        if (distanceToSegment(p, loop[j], loop[i]) <= margin) return false;
-    return true;
+        if (distanceToSegment(p, loop[j], loop[i]) <= margin) return true;
+    return false;
+}
+
+Box2 boxOf(const Loop& loop) {
+    Box2 b;
+    for (Vec2 p : loop) b.add(p);
+    return b;
+}
+
+// A group drawn inside another's outline (a window not touching its wall) adds nothing to
+// what the outer one encloses. Groups never cross, so one point tells which side it is on.
+void dropNested(std::vector<Loop>& outlines) {
+    std::vector<Box2> boxes;
+    for (const Loop& l : outlines) boxes.push_back(boxOf(l));
+    std::vector<bool> nested(outlines.size(), false);
+    for (std::size_t i = 0; i < outlines.size(); ++i)
+        for (std::size_t j = 0; j < outlines.size() && !nested[i]; ++j)
+            nested[i] = j != i && !nested[j] && boxes[j].meets(boxes[i]) &&
+                        oddCrossings(outlines[j], outlines[i].front());
+    std::vector<Loop> kept;
+    for (std::size_t i = 0; i < outlines.size(); ++i)
+        if (!nested[i]) kept.push_back(std::move(outlines[i]));
+    outlines.swap(kept);
 }
 
 } // namespace
@@ -213,15 +235,15 @@ std::vector<Loop> enclosingOutlines(const std::vector<Segment2>& lines, double t
     if (s.empty() || !splitParameters(s, tolerance, splits)) return {};
     std::vector<Loop> outlines = outerWalks(arrangement(s, tolerance, splits));
     // A sliver thinner than the tolerance encloses nothing a face could show.
-    std::erase_if(outlines, [tolerance](const Loop& l) {
-        return -twiceArea(l) <= tolerance * tolerance;
-    });
+    std::erase_if(outlines,
+                  [tolerance](const Loop& l) { return -twiceArea(l) <= tolerance * tolerance; });
+    dropNested(outlines);
     return outlines;
 }
 
 bool insideOutlines(const std::vector<Loop>& outlines, Vec2 p, double margin) {
     for (const Loop& loop : outlines)
-        if (oddCrossings(loop, p) && clearOfEdges(loop, p, margin)) return true;
+        if (oddCrossings(loop, p) || nearAnEdge(loop, p, margin)) return true;
     return false;
 }
 

@@ -23,8 +23,8 @@ using Loop = std::vector<Vec2>;
 // layer whose lines cross more often than the arrangement can afford gives no outline at all.
 std::vector<Loop> enclosingOutlines(const std::vector<Segment2>& lines, double tolerance);
 
-// True when p lies inside one of the outlines and farther than `margin` from its edges, so
-// that a point on an outline's edge counts as outside.
+// True when p lies inside one of the outlines or within `margin` of its edges, so that where
+// two faces meet along an edge nothing behind the seam shows through.
 bool insideOutlines(const std::vector<Loop>& outlines, Vec2 p, double margin);
 
 // Twice the signed area of a loop: positive counter-clockwise.

@@ -10,6 +10,7 @@
 #include "model/plan_data.h"
 #include "model/reference_search.h"
 #include "perspective/conversion_messages.h"
+#include "perspective/hidden_line_result.h"
 #include "perspective/projection.h"
 #include "perspective/view_input.h"
 
@@ -151,13 +152,22 @@ bool projectDrawing(Workspace& ws, Form& form, int k, float scale) {
     ModelTables& m = ws.model;
     const bool horizon = form.checked(CheckBox::CHECK1) && k == 0;
     const int base = m.PerspLineCount;
-    if (base < 0 || base + m.Line3DLast + 1 + (horizon ? 1 : 0) > ResultCapacity)
+    const HiddenLines hidden = form.hiddenLines();
+    // With hidden lines cut, the pieces are counted once they are known.
+    const int needed = hidden == HiddenLines::show ? m.Line3DLast + 1 : 0;
+    if (base < 0 || base + needed + (horizon ? 1 : 0) > ResultCapacity)
         return fail(form, text::TooManyLines), false;
     const ViewParameters view = readViewParameters(form, scale);
     const Projection p = makeProjection(view, m.RightOriginX, m.OriginY);
     const auto layer = static_cast<std::uint8_t>(k + 1);
     int written = 0;
-    for (int j = 0; j <= m.Line3DLast; ++j) {
+    if (hidden != HiddenLines::show) {
+        const int room = ResultCapacity - base - (horizon ? 1 : 0);
+        written = writeHiddenLineResult(m, p, drawingFaces(m, ws.drawing, scale), hidden, base,
+                                        room, layer);
+        if (written < 0) return fail(form, text::TooManyLines), false;
+    }
+    for (int j = 0; hidden == HiddenLines::show && j <= m.Line3DLast; ++j) {
         LineRecord& line = m.PerspLineTable[base + written];
         if (!projectSegment(p, m.Line3DTable[base + j], line)) continue;
         line.lineType = 1;

@@ -161,7 +161,8 @@ void planeCuts(const Camera& cam, const Clipped& c, const PreparedFace& f,
                std::vector<double>& cuts) {
     const double ga = dot(f.n, c.a), gb = dot(f.n, c.b);
     const double fa = ga - f.k, fb = gb - f.k;
-    if ((fa > 0 && fb < 0) || (fa < 0 && fb > 0)) addIfInside(cuts, c.pictureFraction(fa / (fa - fb)));
+    if ((fa > 0 && fb < 0) || (fa < 0 && fb > 0))
+        addIfInside(cuts, c.pictureFraction(fa / (fa - fb)));
     if (!f.crossesNear) return;
     const double alpha = f.k * c.a.y - cam.nearDepth * ga;
     const double beta = f.k * (c.b.y - c.a.y) - cam.nearDepth * (gb - ga);

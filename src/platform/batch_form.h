@@ -41,7 +41,8 @@ struct BatchOptions {
     std::string distance = "0";
     std::string eyeDistance = "10000";
     std::string eyeHeight = "1600";
-    bool horizon = false;            // CHECK1
+    bool horizon = false; // CHECK1
+    HiddenLines hiddenLines = HiddenLines::show;
     std::vector<std::string> inputs; // full paths, the list in this order
     std::string output;              // the answer to the save dialog
 };
@@ -55,6 +56,7 @@ class BatchForm final : public Form {
     void setText(Control c, const std::string& text) override { texts_[c] = text; }
     // CHECK2, multiple mode, is on exactly when several drawings are listed.
     bool checked(CheckBox c) const override;
+    HiddenLines hiddenLines() const override { return options_.hiddenLines; }
 
     int listCount() const override { return static_cast<int>(list_.size()); }
     int listSelected() const override { return -1; }

@@ -1,6 +1,7 @@
 // What the command handlers need of the main window; a real window, a script or the CLI.
 #pragma once
 
+#include "platform/hidden_line_mode.h"
 #include "platform/surface.h"
 
 #include <optional>
@@ -21,6 +22,9 @@ class Form {
     virtual std::string text(Control c) const = 0;
     virtual void setText(Control c, const std::string& text) = 0;
     virtual bool checked(CheckBox c) const = 0;
+    // What the conversion does with covered lines; a front end without the choice shows all.
+    virtual HiddenLines hiddenLines() const { return HiddenLines::show; }
+    virtual void setHiddenLines(HiddenLines) {}
 
     // LIST1: entries keep insertion order; selected() is -1 when none.
     virtual int listCount() const = 0;

@@ -19,6 +19,8 @@ class ScriptedForm final : public Form {
     std::string text(Control c) const override { return texts_.at(c); }
     void setText(Control c, const std::string& text) override { texts_[c] = text; }
     bool checked(CheckBox c) const override { return c == CheckBox::CHECK1 ? check1 : check2; }
+    HiddenLines hiddenLines() const override { return hidden; }
+    void setHiddenLines(HiddenLines h) override { hidden = h; }
 
     int listCount() const override { return static_cast<int>(list.size()); }
     int listSelected() const override { return selected; }
@@ -37,9 +39,10 @@ class ScriptedForm final : public Form {
 
     // What the test arranges.
     bool check1 = false, check2 = false;
+    HiddenLines hidden = HiddenLines::show;
     int selected = -1;
-    std::deque<Answer> answers;                    // default when empty: Ok / Yes
-    std::deque<std::optional<std::string>> paths;  // for both dialogs; empty: cancelled
+    std::deque<Answer> answers;                   // default when empty: Ok / Yes
+    std::deque<std::optional<std::string>> paths; // for both dialogs; empty: cancelled
 
     // What the test inspects.
     struct Message {

@@ -1,0 +1,52 @@
+// Building a drawing's faces and writing its seen (and covered) pieces as result lines.
+#include "perspective/hidden_line_result.h"
+
+#include "perspective/hidden_lines.h"
+
+#include <span>
+
+namespace kestrel {
+
+namespace {
+
+constexpr int PairCount = 48;
+constexpr int HiddenLineType = 2;
+
+// The left-side layer of a pair: groups 2-7, layers 0-7.
+int leftCodeOfPair(int pair) {
+    return (pair / 8 + 2) * 16 + pair % 8;
+}
+
+} // namespace
+
+std::vector<model::Face> drawingFaces(const ModelTables& m, const DrawingTables& t, float scale) {
+    std::vector<model::Face> faces;
+    if (m.ConversionStatus == -1)
+        for (int i = 0; i < PairCount; ++i)
+            model::appendPairFaces(faces, m, t, leftCodeOfPair(i), i);
+    model::appendPlanFaces(faces, t, /*originLayer=*/0, scale);
+    model::appendExtrusionFaces(faces, m, t, scale);
+    return faces;
+}
+
+int writeHiddenLineResult(ModelTables& m, const Projection& p,
+                          const std::vector<model::Face>& faces, HiddenLines mode, int base,
+                          int room, std::uint8_t layer) {
+    const std::span<const Line3DRecord> segments(m.Line3DTable.data() + base,
+                                                 static_cast<std::size_t>(m.Line3DLast + 1));
+    std::vector<SegmentPiece> pieces = hiddenLinePieces(p, segments, faces);
+    if (mode == HiddenLines::remove) std::erase_if(pieces, [](const auto& s) { return s.hidden; });
+    if (static_cast<long long>(pieces.size()) > room) return -1;
+    int written = 0;
+    for (const SegmentPiece& s : pieces) {
+        LineRecord& line = m.PerspLineTable[static_cast<std::size_t>(base + written++)];
+        line.x1 = s.x1, line.y1 = s.y1, line.x2 = s.x2, line.y2 = s.y2;
+        line.lineType = s.hidden ? HiddenLineType : 1;
+        line.pen = 2;
+        line.layer = layer;
+        line.reserved = {};
+    }
+    return written;
+}
+
+} // namespace kestrel
