@@ -2,6 +2,7 @@
 // four view-parameter boxes and the horizon check box.
 #include "cli/cli_commands.h"
 
+#include "cli/hidden_lines_option.h"
 #include "drawing/save_command.h"
 #include "drawing/workspace.h"
 #include "perspective/conversion.h"
@@ -21,7 +22,9 @@ using kestrel::BatchOptions;
 
 constexpr const char* Usage =
     "usage: kestrel-cli convert [--angle TEXT] [--distance TEXT] [--eye-distance TEXT]\n"
-    "                           [--eye-height TEXT] [--horizon] -o OUT.jwc IN.jwc [IN2.jwc ...]\n";
+    "                           [--eye-height TEXT] [--horizon] "
+    "[--hidden-lines=show|remove|dashed]\n"
+    "                           -o OUT.jwc IN.jwc [IN2.jwc ...]\n";
 
 // Options that take a text, as "--name TEXT" or "--name=TEXT"; the text may be anything.
 struct TextOption {
@@ -39,8 +42,10 @@ constexpr TextOption TextOptions[] = {
 
 class ArgumentError {
   public:
-    explicit ArgumentError(std::string text) : text(std::move(text)) {}
+    explicit ArgumentError(std::string text, bool oneLine = false)
+        : text(std::move(text)), oneLine(oneLine) {}
     std::string text;
+    bool oneLine; // a bad value is told in one line, without the usage
 };
 
 // Takes a text option at argv[i], moving i past its value; false when argv[i] is none.
@@ -81,7 +86,9 @@ BatchOptions parseArguments(int argc, char** argv) {
             optionsEnded = true;
         else if (arg == "--horizon")
             o.horizon = true;
-        else if (!takeTextOption(argc, argv, i, o))
+        else if (std::string error; kestrel::takeHiddenLines(argc, argv, i, o.hiddenLines, error)) {
+            if (!error.empty()) throw ArgumentError(error, /*oneLine=*/true);
+        } else if (!takeTextOption(argc, argv, i, o))
             throw ArgumentError("unknown option " + std::string(arg));
     }
     if (o.output.empty()) throw ArgumentError("no output file (-o OUT.jwc)");
@@ -112,7 +119,7 @@ int kestrel::runConvert(int argc, char** argv) {
     try {
         options = parseArguments(argc, argv);
     } catch (const ArgumentError& e) {
-        std::cerr << "kestrel-cli convert: " << e.text << "\n" << Usage;
+        std::cerr << "kestrel-cli convert: " << e.text << "\n" << (e.oneLine ? "" : Usage);
         return 2;
     }
     if (!inputsReadable(options)) return 2;

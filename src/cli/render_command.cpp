@@ -1,5 +1,6 @@
 // kestrel-cli render: the preview as the window would show it, saved as PNG, SVG or PDF.
 #include "cli/cli_commands.h"
+#include "cli/hidden_lines_option.h"
 
 #include "app/drawing_load.h"
 #include "display/display_pipeline.h"
@@ -35,7 +36,8 @@ namespace {
 constexpr int ExitConverted = 0, ExitFailed = 1, ExitBadCall = 2;
 constexpr const char* Usage =
     "usage: kestrel-cli render [--result] [--angle T] [--distance T] [--eye-distance T]\n"
-    "                          [--eye-height T] [--horizon] [-o OUT.png|OUT.svg|OUT.pdf] "
+    "                          [--eye-height T] [--horizon] [--hidden-lines=show|remove|dashed]\n"
+    "                          [-o OUT.png|OUT.svg|OUT.pdf] "
     "IN.jwc [...]\n";
 
 struct RenderCall {
@@ -94,7 +96,8 @@ void addInput(RenderCall& call, std::string_view arg, std::string& error) {
 }
 
 // argv[0] is the command's own name.
-std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
+// A bad value sets `oneLine`: it is told without the usage.
+std::optional<RenderCall> parse(int argc, char** argv, std::string& error, bool& oneLine) {
     RenderCall call;
     bool optionsEnded = false;
     for (int i = 1; i < argc && error.empty(); ++i) {
@@ -105,6 +108,8 @@ std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
             optionsEnded = true;
         else if (arg == "--result" || arg == "--horizon")
             (arg == "--result" ? call.result : call.view.horizon) = true;
+        else if (takeHiddenLines(argc, argv, i, call.view.hiddenLines, error))
+            oneLine = !error.empty();
         else if (!takeText(argc, argv, i, call, error))
             error = "unknown option " + std::string(arg);
     }
@@ -244,9 +249,10 @@ void ensureApplication() {
 
 int runRender(int argc, char** argv) {
     std::string error;
-    const std::optional<RenderCall> call = parse(argc, argv, error);
+    bool oneLine = false;
+    const std::optional<RenderCall> call = parse(argc, argv, error, oneLine);
     if (!call) {
-        std::cerr << "kestrel-cli render: " << error << '\n' << Usage;
+        std::cerr << "kestrel-cli render: " << error << '\n' << (oneLine ? "" : Usage);
         return ExitBadCall;
     }
     const Paint paint = paintFor(call->output);
