@@ -56,6 +56,11 @@ ViewParameters readViewParameters(Form& form, float scale) {
     v.D = clampedBox(form, Control::EDIT2, boxNumber(form, Control::EDIT2) / scale, 0, unbounded);
     v.d = clampedBox(form, Control::EDIT3, boxNumber(form, Control::EDIT3) / scale, 1, unbounded);
     v.h = clampedBox(form, Control::EDIT4, boxNumber(form, Control::EDIT4) / scale, 0, unbounded);
+    // The two-point kind, the default, reads no pitch and so leaves its box alone.
+    v.kind = viewKindNamed(form.text(Control::COMBO1)).value_or(ViewKind::TwoPoint);
+    if (v.kind == ViewKind::TwoPoint) return v;
+    const float pitch = boxNumber(form, Control::EDIT5);
+    v.pitch = clampedBox(form, Control::EDIT5, pitch, MinPitch, MaxPitch) * PI / 180;
     return v;
 }
 
