@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace kestrel {
@@ -23,7 +24,9 @@ std::string slurp(std::FILE* f) {
 
 // Standard output and standard error are kept apart: which one the text reaches is the point.
 Outcome run(const std::string& arguments) {
-    const std::string errPath = testing::TempDir() + "kestrel_program_test_err";
+    // ctest runs the cases at once, each in its own process.
+    const std::string errPath =
+        testing::TempDir() + "kestrel_program_test_err_" + std::to_string(getpid());
     const std::string command = std::string("'") + KESTREL_BINARY_DIR "/bin/kestrel-cli' " +
                                 arguments + " 2>'" + errPath + "'";
     std::FILE* pipe = popen(command.c_str(), "r");
