@@ -4,6 +4,7 @@
 #include "app/drawing_load.h"
 #include "display/display_pipeline.h"
 #include "drawing/constants.h"
+#include "drawing/full_width_numbers.h"
 #include "drawing/leading_number.h"
 #include "model/elevation_extrusion.h"
 #include "model/elevation_faces.h"
@@ -119,7 +120,7 @@ void readPairAngles(ModelTables& m, const DrawingTables& t) {
     for (int j = 0; j <= last; ++j) {
         const int pair = pairOfRightCode(t.TextTable[j].layer);
         if (pair < 0) continue;
-        const float angle = leadingNumber(t.TextStrings[j]) * PI / 180;
+        const float angle = leadingNumber(halfWidthNumbersSjis(t.TextStrings[j])) * PI / 180;
         m.PairAngleTable[pair] = std::fabs(angle) > PI ? 0 : angle;
     }
 }

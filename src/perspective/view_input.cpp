@@ -2,6 +2,7 @@
 #include "perspective/view_input.h"
 
 #include "drawing/constants.h"
+#include "drawing/full_width_numbers.h"
 #include "drawing/leading_number.h"
 
 #include <charconv>
@@ -31,8 +32,9 @@ float clampedBox(Form& form, Control box, float value, float low, float high) {
     return value;
 }
 
+// Japanese input methods often type numbers in full width; they mean the same number.
 float boxNumber(const Form& form, Control box) {
-    return leadingNumber(form.text(box));
+    return leadingNumber(halfWidthNumbersUtf8(form.text(box)));
 }
 
 } // namespace
