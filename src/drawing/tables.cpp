@@ -27,6 +27,9 @@ void clearResult(ModelTables& m) {
     m.Line3DTable.fill({});
     m.PerspLineTable.fill({});
     m.PerspLineCount = 0;
+    m.KeptSegments.clear();
+    m.Kept.clear();
+    m.KeptFaces.clear();
 }
 
 } // namespace kestrel

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "drawing/drawing_tables.h"
+#include "drawing/full_width_numbers.h"
 #include "drawing/leading_number.h"
 #include "drawing/model_tables.h"
 #include "model/placement.h"
@@ -60,7 +61,7 @@ inline void readHeightTexts(const DrawingTables& t, int layer, float scale, Heig
     const int last = textLast(t);
     for (int i = 0; i <= last; ++i) {
         if (t.TextTable[i].layer != layer) continue;
-        const std::string& s = t.TextStrings[i];
+        const std::string s = halfWidthNumbersSjis(t.TextStrings[i]);
         const PlusSplit split = splitAtPlus(s);
         if (split.p <= 1) {
             // A plus sign with nothing before it is the number's own sign.
@@ -86,7 +87,7 @@ inline void readDepthTexts(const DrawingTables& t, int layer, float scale, Depth
     const int last = textLast(t);
     for (int i = 0; i <= last; ++i) {
         if (t.TextTable[i].layer != layer) continue;
-        const PlusSplit split = splitAtPlus(t.TextStrings[i]);
+        const PlusSplit split = splitAtPlus(halfWidthNumbersSjis(t.TextStrings[i]));
         d.on = split.p > 0;
         if (!d.on) continue;
         d.start = split.a / scale;

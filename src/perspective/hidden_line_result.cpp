@@ -3,6 +3,7 @@
 
 #include "perspective/hidden_lines.h"
 
+#include <iterator>
 #include <span>
 
 namespace kestrel {
@@ -29,14 +30,24 @@ std::vector<model::Face> drawingFaces(const ModelTables& m, const DrawingTables&
     return faces;
 }
 
-int writeHiddenLineResult(ModelTables& m, const Projection& p,
-                          const std::vector<model::Face>& faces, HiddenLines mode, int base,
-                          int room, std::uint8_t layer) {
-    const std::span<const Line3DRecord> segments(m.Line3DTable.data() + base,
-                                                 static_cast<std::size_t>(m.Line3DLast + 1));
+void keepFaces(ModelTables& m, std::vector<model::Face> faces) {
+    KeptDrawing& kept = m.Kept.back();
+    kept.firstFace = static_cast<int>(m.KeptFaces.size());
+    kept.faceCount = static_cast<int>(faces.size());
+    m.KeptFaces.insert(m.KeptFaces.end(), std::make_move_iterator(faces.begin()),
+                       std::make_move_iterator(faces.end()));
+}
+
+int writeHiddenLineResult(ModelTables& m, const Projection& p, const KeptDrawing& kept,
+                          HiddenLines mode, int base, int room) {
+    const std::span<const Line3DRecord> segments(m.KeptSegments.data() + kept.first,
+                                                 static_cast<std::size_t>(kept.count));
+    const std::span<const model::Face> faces(m.KeptFaces.data() + kept.firstFace,
+                                             static_cast<std::size_t>(kept.faceCount));
     std::vector<SegmentPiece> pieces = hiddenLinePieces(p, segments, faces);
     if (mode == HiddenLines::remove) std::erase_if(pieces, [](const auto& s) { return s.hidden; });
     if (static_cast<long long>(pieces.size()) > room) return -1;
+    const auto layer = static_cast<std::uint8_t>(kept.k + 1);
     int written = 0;
     for (const SegmentPiece& s : pieces) {
         LineRecord& line = m.PerspLineTable[static_cast<std::size_t>(base + written++)];

@@ -16,12 +16,14 @@ namespace kestrel {
 // the layer pairs with both boundary lines, the plan from origin layer 0-0, the extrusions.
 std::vector<model::Face> drawingFaces(const ModelTables& m, const DrawingTables& t, float scale);
 
-// Writes the pieces of the drawing's segments (Line3DTable[base..base+Line3DLast]) from
-// PerspLineTable[base] on, in model order: in `remove` the seen pieces, in `dashed` every
-// piece with the covered ones as line type 2. Returns how many were written, or -1, writing
-// nothing, when more than `room` would be needed.
-int writeHiddenLineResult(ModelTables& m, const Projection& p,
-                          const std::vector<model::Face>& faces, HiddenLines mode, int base,
-                          int room, std::uint8_t layer);
+// Keeps the faces with the drawing kept last, so that a new view hides its lines again.
+void keepFaces(ModelTables& m, std::vector<model::Face> faces);
+
+// Writes the pieces of the kept drawing's segments from PerspLineTable[base] on, in model
+// order: in `remove` the seen pieces, in `dashed` every piece with the covered ones as line
+// type 2. Returns how many were written, or -1, writing nothing, when more than `room` would
+// be needed.
+int writeHiddenLineResult(ModelTables& m, const Projection& p, const KeptDrawing& kept,
+                          HiddenLines mode, int base, int room);
 
 } // namespace kestrel

@@ -16,17 +16,33 @@ using model::Vec2;
 using model::Vec3;
 constexpr double Tol = model::GeometryTolerance;
 
-// Eye space: x across the picture, w the depth in front of the eye, z up from eye height.
-// The eye is the origin, so a ray from it to a point P is every t * P.
+// Eye space: x across the picture, y the depth along the line of sight, z up the picture.
+// With an eye (two-point and bird's-eye views, the two-point one being the bird's-eye view
+// without pitch) the eye is the origin and a ray from it to P is every t * P; a parallel view
+// has no eye, and the ray to P comes along y from in front of it.
 struct Camera {
-    double c, s, D, d, h, X0, Y0, nearDepth;
+    double c, s, cp, sp, D, d, h, X0, Y0, nearDepth;
+    bool parallel;
 
     explicit Camera(const Projection& p)
-        : c(p.c), s(p.sn), D(p.D), d(p.d), h(p.h), X0(p.X0), Y0(p.Y0), nearDepth(p.nearDepth) {}
+        : c(p.c), s(p.sn), cp(p.kind == ViewKind::TwoPoint ? 1 : p.cp),
+          sp(p.kind == ViewKind::TwoPoint ? 0 : p.sp), D(p.D), d(p.d), h(p.h), X0(p.X0), Y0(p.Y0),
+          nearDepth(p.kind == ViewKind::Parallel ? -HUGE_VAL : p.nearDepth),
+          parallel(p.kind == ViewKind::Parallel) {}
 
-    Vec3 point(Vec3 m) const { return {m.x * c - m.y * s, d + D + m.x * s + m.y * c, m.z - h}; }
-    Vec3 direction(Vec3 m) const { return {m.x * c - m.y * s, m.x * s + m.y * c, m.z}; }
-    Vec2 image(Vec3 q) const { return {q.x * d / q.y + X0, q.z * d / q.y + h + Y0}; }
+    Vec3 direction(Vec3 m) const {
+        const double across = m.x * c - m.y * s, ahead = m.x * s + m.y * c;
+        return {across, ahead * cp - m.z * sp, ahead * sp + m.z * cp};
+    }
+    Vec3 point(Vec3 m) const {
+        const Vec3 r = direction(m);
+        if (parallel) return r;
+        return {r.x, r.y + (D + d) * cp + h * sp, r.z + (D + d) * sp - h * cp};
+    }
+    Vec2 image(Vec3 q) const {
+        if (parallel) return {q.x + X0, q.z + Y0};
+        return {q.x * d / q.y + X0, q.z * d / q.y + h + Y0};
+    }
     // The end of a-b at the near plane, when a lies behind it and b in front.
     Vec3 clipped(Vec3 a, Vec3 b) const {
         const double t = (nearDepth - a.y) / (b.y - a.y);
@@ -95,7 +111,16 @@ bool prepare(const Camera& cam, const model::Face& face, PreparedFace& f) {
 
 // True when the face covers eye-space point P: the ray meets the face's plane more than the
 // tolerance before P, in front of the near plane, and inside its outline.
+bool coversInParallel(const PreparedFace& f, Vec3 P) {
+    // The ray to P runs along y: it meets the plane at P - s (0, 1, 0).
+    if (!(std::fabs(f.n.y) > 1e-12 * length(f.n))) return false;
+    const double s = (dot(f.n, P) - f.k) / f.n.y;
+    if (!(s > Tol)) return false;
+    return model::insideOutlines(f.face->outlines, f.local({P.x, P.y - s, P.z}), Tol);
+}
+
 bool covers(const Camera& cam, const PreparedFace& f, Vec3 P) {
+    if (cam.parallel) return coversInParallel(f, P);
     const double g = dot(f.n, P);
     if (!(std::fabs(g) > 1e-12 * length(f.n) * length(P))) return false; // seen edge on
     const double t = f.k / g;
@@ -109,19 +134,23 @@ bool covers(const Camera& cam, const PreparedFace& f, Vec3 P) {
 struct Clipped {
     Vec3 a, b;
     Vec2 ia, ib;
+    bool parallel = false; // then the picture is the segment's own affine image
 
     // The eye-space point whose picture lies at fraction t of the picture's line.
     Vec3 at(double t) const {
-        const double s = t * a.y / ((1 - t) * b.y + t * a.y);
+        const double s = parallel ? t : t * a.y / ((1 - t) * b.y + t * a.y);
         return a + s * (b - a);
     }
     // The fraction of the picture's line at which eye-space parameter s appears.
-    double pictureFraction(double s) const { return s * b.y / ((1 - s) * a.y + s * b.y); }
+    double pictureFraction(double s) const {
+        return parallel ? s : s * b.y / ((1 - s) * a.y + s * b.y);
+    }
 };
 
 bool clip(const Camera& cam, const Line3DRecord& s, Clipped& c) {
     c.a = cam.point({s.x1, s.y1, s.z1});
     c.b = cam.point({s.x2, s.y2, s.z2});
+    c.parallel = cam.parallel;
     if (!finite(c.a) || !finite(c.b)) return false;
     const bool aBehind = !(c.a.y > cam.nearDepth), bBehind = !(c.b.y > cam.nearDepth);
     if (aBehind && bBehind) return false;
@@ -163,7 +192,7 @@ void planeCuts(const Camera& cam, const Clipped& c, const PreparedFace& f,
     const double fa = ga - f.k, fb = gb - f.k;
     if ((fa > 0 && fb < 0) || (fa < 0 && fb > 0))
         addIfInside(cuts, c.pictureFraction(fa / (fa - fb)));
-    if (!f.crossesNear) return;
+    if (!f.crossesNear || cam.parallel) return;
     const double alpha = f.k * c.a.y - cam.nearDepth * ga;
     const double beta = f.k * (c.b.y - c.a.y) - cam.nearDepth * (gb - ga);
     if (std::fabs(beta) > 0) addIfInside(cuts, c.pictureFraction(-alpha / beta));

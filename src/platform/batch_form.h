@@ -41,7 +41,9 @@ struct BatchOptions {
     std::string distance = "0";
     std::string eyeDistance = "10000";
     std::string eyeHeight = "1600";
-    bool horizon = false; // CHECK1
+    std::string view = "two-point"; // COMBO1
+    std::string pitch = "30";       // EDIT5
+    bool horizon = false;           // CHECK1
     HiddenLines hiddenLines = HiddenLines::show;
     std::vector<std::string> inputs; // full paths, the list in this order
     std::string output;              // the answer to the save dialog
