@@ -93,13 +93,4 @@ class BatchForm final : public Form {
     int messageCount_ = 0;
 };
 
-// The part of a path after its last "/".
-std::string fileNameOf(const std::string& path);
-
-// The full path under which a file named on the command line is registered: made absolute,
-// with "." parts and doubled separators dropped, so one file is listed once however it is
-// spelt. ".." stays: the folder before it may be a link, which the system follows first.
-// Empty when the name is empty or no full path can be made of it.
-std::string fullPathOf(std::string_view name);
-
 } // namespace kestrel

@@ -38,8 +38,8 @@ class ScriptedForm final : public Form {
     // What the test arranges.
     bool check1 = false, check2 = false;
     int selected = -1;
-    std::deque<Answer> answers;                    // default when empty: Ok / Yes
-    std::deque<std::optional<std::string>> paths;  // for both dialogs; empty: cancelled
+    std::deque<Answer> answers;                   // default when empty: Ok / Yes
+    std::deque<std::optional<std::string>> paths; // for both dialogs; empty: cancelled
 
     // What the test inspects.
     struct Message {
