@@ -25,6 +25,8 @@ constexpr OptionRow Rows[] = {
     {"--distance", "", true, Viewing, setText<&BatchOptions::distance>},
     {"--eye-distance", "", true, Viewing, setText<&BatchOptions::eyeDistance>},
     {"--eye-height", "", true, Viewing, setText<&BatchOptions::eyeHeight>},
+    {"--view", "", true, Viewing, setText<&BatchOptions::view>},
+    {"--pitch", "", true, Viewing, setText<&BatchOptions::pitch>},
     {"--output", "-o", true, Viewing, setText<&BatchOptions::output>},
     {"--horizon", "", false, Viewing,
      [](CommandLine& line, std::string_view) {

@@ -3,6 +3,7 @@
 #include "cli/cli_commands.h"
 
 #include "cli/command_line.h"
+#include "cli/view_options.h"
 #include "drawing/save_command.h"
 #include "drawing/workspace.h"
 #include "perspective/conversion.h"
@@ -23,13 +24,15 @@ namespace cli = kestrel::cli;
 
 constexpr const char* Usage =
     "usage: kestrel-cli convert [--angle TEXT] [--distance TEXT] [--eye-distance TEXT]\n"
-    "                           [--eye-height TEXT] [--horizon] -o OUT.jwc IN.jwc [IN2.jwc ...]\n";
+    "                           [--eye-height TEXT] [--horizon] [--view=two-point|bird|parallel]\n"
+    "                           [--pitch=DEG] -o OUT.jwc IN.jwc [IN2.jwc ...]\n";
 
 // The options are read by the shared table; what a conversion needs is checked here.
 std::optional<cli::CommandLine> parseArguments(int argc, char** argv, std::string& error) {
     cli::Parsed parsed = cli::parseCommandLine(cli::Convert, argc, argv, cli::addInput);
     BatchOptions& o = parsed.line.batch;
     error = parsed.error;
+    if (error.empty()) error = kestrel::viewOptionsError(o);
     if (error.empty() && o.output.empty()) error = "no output file (-o OUT.jwc)";
     if (error.empty() && o.inputs.empty()) error = "no drawing to convert";
     if (error.empty() && o.inputs.size() > kestrel::MaxRegisteredFiles)

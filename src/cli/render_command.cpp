@@ -3,6 +3,7 @@
 
 #include "app/drawing_load.h"
 #include "cli/command_line.h"
+#include "cli/view_options.h"
 #include "display/display_pipeline.h"
 #include "drawing/workspace.h"
 #include "perspective/conversion.h"
@@ -36,8 +37,8 @@ namespace {
 constexpr int ExitConverted = 0, ExitFailed = 1, ExitBadCall = 2;
 constexpr const char* Usage =
     "usage: kestrel-cli render [--result] [--angle T] [--distance T] [--eye-distance T]\n"
-    "                          [--eye-height T] [--horizon] [-o OUT.png|OUT.svg|OUT.pdf] "
-    "IN.jwc [...]\n";
+    "                          [--eye-height T] [--horizon] [--view=two-point|bird|parallel]\n"
+    "                          [--pitch=DEG] [-o OUT.png|OUT.svg|OUT.pdf] IN.jwc [...]\n";
 
 struct RenderCall {
     BatchOptions view;
@@ -56,6 +57,7 @@ std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
     call.output = std::exchange(call.view.output, {});
     call.result = parsed.line.result;
     call.lastRead = parsed.line.lastRead;
+    if (error.empty()) error = viewOptionsError(call.view);
     if (error.empty() && call.view.inputs.empty()) error = "no drawing to render";
     if (error.empty() && call.view.inputs.size() > MaxRegisteredFiles)
         error = "at most 10 drawings can be converted in one run";
