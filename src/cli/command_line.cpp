@@ -33,6 +33,12 @@ constexpr OptionRow Rows[] = {
          line.batch.horizon = true;
          return std::string();
      }},
+    {"--turn", "", true, Render,
+     [](CommandLine& line, std::string_view value) {
+         line.turn = std::string(value);
+         line.turnGiven = true;
+         return std::string();
+     }},
     {"--result", "", false, Render,
      [](CommandLine& line, std::string_view) {
          line.result = true;

@@ -20,6 +20,8 @@ struct CommandLine {
     BatchOptions batch;            // the four view texts, the horizon, inputs and output
     bool result = false;           // render: the perspective instead of the drawing
     std::string lastRead;          // render: the drawing named last, the one the window shows
+    std::string turn;              // render: --turn FROM:TO:STEP as typed
+    bool turnGiven = false;        // render: --turn was named at all
     std::vector<std::string> args; // the other arguments exactly as typed (info's file)
 };
 

@@ -3,6 +3,7 @@
 
 #include "app/drawing_load.h"
 #include "cli/command_line.h"
+#include "cli/turn_frames.h"
 #include "cli/view_options.h"
 #include "display/display_pipeline.h"
 #include "drawing/workspace.h"
@@ -38,14 +39,29 @@ constexpr int ExitConverted = 0, ExitFailed = 1, ExitBadCall = 2;
 constexpr const char* Usage =
     "usage: kestrel-cli render [--result] [--angle T] [--distance T] [--eye-distance T]\n"
     "                          [--eye-height T] [--horizon] [--view=two-point|bird|parallel]\n"
-    "                          [--pitch=DEG] [-o OUT.png|OUT.svg|OUT.pdf] IN.jwc [...]\n";
+    "                          [--pitch=DEG] [--turn=FROM:TO:STEP] [-o OUT.png|OUT.svg|OUT.pdf]\n"
+    "                          IN.jwc [...]\n";
 
 struct RenderCall {
     BatchOptions view;
     bool result = false;
     std::string output;   // empty: PNG to standard output
     std::string lastRead; // the drawing the window would show: the last one named
+    std::string turn;     // --turn FROM:TO:STEP
+    bool turnGiven = false;
+    std::vector<float> turnAngles;
 };
+
+// A turn is of the perspective, and its frames are files of their own.
+void checkTurn(RenderCall& call, std::string& error) {
+    if (!call.result) {
+        error = "--turn needs --result";
+    } else if (call.output.empty() || call.output == "-") {
+        error = "--turn needs -o OUT: its frames are files beside OUT";
+    } else if (auto angles = kestrel::turnAngles(call.turn, error)) {
+        call.turnAngles = std::move(*angles);
+    }
+}
 
 // The options are read by the shared table; what a picture needs is checked here. The output
 // is the picture, not the answer to a save dialog, so it leaves the view's own output empty.
@@ -57,6 +73,9 @@ std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
     call.output = std::exchange(call.view.output, {});
     call.result = parsed.line.result;
     call.lastRead = parsed.line.lastRead;
+    call.turn = parsed.line.turn;
+    call.turnGiven = parsed.line.turnGiven;
+    if (error.empty() && call.turnGiven) checkTurn(call, error);
     if (error.empty()) error = viewOptionsError(call.view);
     if (error.empty() && call.view.inputs.empty()) error = "no drawing to render";
     if (error.empty() && call.view.inputs.size() > MaxRegisteredFiles)
@@ -208,6 +227,7 @@ int runRender(int argc, char** argv) {
     }
     if (!inputsReadable(*call)) return ExitBadCall;
     ensureApplication();
+    if (call->turnGiven) return writeTurnFrames(call->view, call->output, call->turnAngles);
     return writeOutput(*call, paint);
 }
 
