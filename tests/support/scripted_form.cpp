@@ -4,8 +4,8 @@
 namespace kestrel::test {
 
 ScriptedForm::ScriptedForm() {
-    texts_ = {{Control::TEXT1, ""},    {Control::TEXT6, ""},  {Control::EDIT1, "60"},
-              {Control::EDIT2, "0"},   {Control::EDIT3, "10000"}, {Control::EDIT4, "1600"}};
+    texts_ = {{Control::TEXT1, ""},  {Control::TEXT6, ""},      {Control::EDIT1, "60"},
+              {Control::EDIT2, "0"}, {Control::EDIT3, "10000"}, {Control::EDIT4, "1600"}};
 }
 
 void ScriptedForm::listRemove(int index) {
@@ -22,6 +22,13 @@ Answer ScriptedForm::message(const std::string& caption, const std::string& text
         return a;
     }
     return b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+}
+
+Answer ScriptedForm::messageAt(const std::string& caption, const std::string& text,
+                               const std::string& place, Buttons b) {
+    const Answer a = message(caption, text, b);
+    messages.back().place = place;
+    return a;
 }
 
 namespace {
