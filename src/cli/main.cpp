@@ -17,7 +17,7 @@ constexpr Subcommand Subcommands[] = {
     {"info", kestrel::runInfo, "FILE.jwc"},
     {"convert", kestrel::runConvert,
      "[--angle TEXT] [--distance TEXT] [--eye-distance TEXT] [--eye-height TEXT] [--horizon] "
-     "-o OUT.jwc IN.jwc [...]"},
+     "[--view=two-point|bird|parallel] [--pitch=DEG] -o OUT.jwc IN.jwc [...]"},
     {"render", kestrel::runRender, "[--result] [view options] [-o OUT.png|.svg|.pdf] IN.jwc [...]"},
 };
 

@@ -31,6 +31,7 @@ constexpr Box AngleBox{Control::EDIT1, "角度", 0, 90};
 constexpr Box DistanceBox{Control::EDIT2, "建物-画面の距離", 0, INFINITY};
 constexpr Box EyeDistanceBox{Control::EDIT3, "画面-視点の距離", 1, INFINITY};
 constexpr Box EyeHeightBox{Control::EDIT4, "視点の高さ", 0, INFINITY};
+constexpr Box PitchBox{Control::EDIT5, "俯角", MinPitch, MaxPitch};
 
 // Reads one edit box and, when the value lies outside [low, high], rewrites the box; both a
 // text without a number and a value moved into range are told, with the value used.
@@ -73,6 +74,10 @@ ViewParameters readViewParameters(Form& form, float scale) {
     v.D = readBox(form, DistanceBox, scale);
     v.d = readBox(form, EyeDistanceBox, scale);
     v.h = readBox(form, EyeHeightBox, scale);
+    // The two-point kind, the default, reads no pitch and so leaves its box alone.
+    v.kind = viewKindNamed(form.text(Control::COMBO1)).value_or(ViewKind::TwoPoint);
+    if (v.kind == ViewKind::TwoPoint) return v;
+    v.pitch = readBox(form, PitchBox, 1) * PI / 180;
     return v;
 }
 
