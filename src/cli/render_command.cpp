@@ -2,6 +2,7 @@
 #include "cli/cli_commands.h"
 
 #include "app/drawing_load.h"
+#include "cli/turn_frames.h"
 #include "cli/view_options.h"
 #include "display/display_pipeline.h"
 #include "drawing/workspace.h"
@@ -37,13 +38,17 @@ constexpr int ExitConverted = 0, ExitFailed = 1, ExitBadCall = 2;
 constexpr const char* Usage =
     "usage: kestrel-cli render [--result] [--angle T] [--distance T] [--eye-distance T]\n"
     "                          [--eye-height T] [--horizon] [--view=two-point|bird|parallel]\n"
-    "                          [--pitch=DEG] [-o OUT.png|OUT.svg|OUT.pdf] IN.jwc [...]\n";
+    "                          [--pitch=DEG] [--turn=FROM:TO:STEP] [-o OUT.png|OUT.svg|OUT.pdf]\n"
+    "                          IN.jwc [...]\n";
 
 struct RenderCall {
     BatchOptions view;
     bool result = false;
     std::string output;   // empty: PNG to standard output
     std::string lastRead; // the drawing the window would show: the last one named
+    std::string turn;     // --turn FROM:TO:STEP
+    bool turnGiven = false;
+    std::vector<float> turnAngles;
 };
 
 // Options with a text, each the edit box it stands for, and the output.
@@ -52,7 +57,7 @@ struct TextOption {
     std::string RenderCall::*field;
     std::string BatchOptions::*viewField;
 };
-constexpr std::array<TextOption, 8> TextOptions = {{
+constexpr std::array<TextOption, 9> TextOptions = {{
     {"--angle", nullptr, &BatchOptions::angle},
     {"--distance", nullptr, &BatchOptions::distance},
     {"--eye-distance", nullptr, &BatchOptions::eyeDistance},
@@ -61,6 +66,7 @@ constexpr std::array<TextOption, 8> TextOptions = {{
     {"--pitch", nullptr, &BatchOptions::pitch},
     {"-o", &RenderCall::output, nullptr},
     {"--output", &RenderCall::output, nullptr},
+    {"--turn", &RenderCall::turn, nullptr},
 }};
 
 // Takes "--name=TEXT" or "--name TEXT" at argv[i], moving i past its text; false when argv[i]
@@ -96,6 +102,17 @@ void addInput(RenderCall& call, std::string_view arg, std::string& error) {
     call.lastRead = path;
 }
 
+// A turn is of the perspective, and its frames are files of their own.
+void checkTurn(RenderCall& call, std::string& error) {
+    if (!call.result) {
+        error = "--turn needs --result";
+    } else if (call.output.empty() || call.output == "-") {
+        error = "--turn needs -o OUT: its frames are files beside OUT";
+    } else if (auto angles = kestrel::turnAngles(call.turn, error)) {
+        call.turnAngles = std::move(*angles);
+    }
+}
+
 // argv[0] is the command's own name.
 std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
     RenderCall call;
@@ -110,7 +127,10 @@ std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
             (arg == "--result" ? call.result : call.view.horizon) = true;
         else if (!takeText(argc, argv, i, call, error))
             error = "unknown option " + std::string(arg);
+        else
+            call.turnGiven = call.turnGiven || arg.starts_with("--turn");
     }
+    if (error.empty() && call.turnGiven) checkTurn(call, error);
     if (error.empty()) error = viewOptionsError(call.view);
     if (error.empty() && call.view.inputs.empty()) error = "no drawing to render";
     if (error.empty() && call.view.inputs.size() > MaxRegisteredFiles)
@@ -265,6 +285,7 @@ int runRender(int argc, char** argv) {
     }
     if (!inputsReadable(*call)) return ExitBadCall;
     ensureApplication();
+    if (call->turnGiven) return writeTurnFrames(call->view, call->output, call->turnAngles);
     return writeOutput(*call, paint);
 }
 
