@@ -46,6 +46,16 @@ Answer BatchForm::message(const std::string&, const std::string& text, Buttons b
     return b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
 }
 
+Answer BatchForm::messageAt(const std::string& caption, const std::string& text,
+                            const std::string& place, Buttons b) {
+    return message(caption, place.empty() ? text : text + " " + place, b);
+}
+
+void BatchForm::warning(const std::string& text) {
+    err_ << (currentFile_.empty() ? "kestrel-cli" : currentFile_) << ": 注意: " << text << '\n';
+    err_.flush();
+}
+
 std::optional<std::string> BatchForm::saveDialog(const std::string&, const std::string&,
                                                  const std::string&) {
     if (options_.output.empty()) return std::nullopt;

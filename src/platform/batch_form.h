@@ -66,6 +66,11 @@ class BatchForm final : public Form {
 
     // Written as "FILE: text"; answered with OK or Yes, as nobody can be asked.
     Answer message(const std::string& caption, const std::string& text, Buttons b) override;
+    // "FILE: text place", on one line, so that a line of standard error is one message.
+    Answer messageAt(const std::string& caption, const std::string& text, const std::string& place,
+                     Buttons b) override;
+    // "FILE: 注意: text"; warnings are no failure and leave the exit status alone.
+    void warning(const std::string& text) override;
     std::optional<std::string> openDialog(const std::string&, const std::string&,
                                           const std::string&) override {
         return std::nullopt;

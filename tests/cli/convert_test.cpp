@@ -209,7 +209,8 @@ TEST_F(ConvertCommandTest, FailedDrawingGivesStatusOneAndTheOthersAreSaved) {
     const std::string badPath = write("bad.jwc", bad);
     const test::CliRun run = convert({"-o", "persp.jwc", "house.jwc", "bad.jwc"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, badPath + ": 原点を示す点が正しくありません（重複かも）\n");
+    EXPECT_EQ(run.err, badPath + ": 原点を示す点が正しくありません（重複かも） レイヤ 2-8 "
+                                 "に点が2つあります: (250, 50) と (260, 50)\n");
     const auto ws = readBack("persp.jwc");
     EXPECT_EQ(ws->drawing.LineLast, static_cast<int>(houseModel.size()) - 1);
 }

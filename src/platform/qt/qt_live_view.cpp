@@ -23,8 +23,8 @@ namespace kestrel {
 namespace {
 
 constexpr const char* HintText =
-    "中ボタン／Shift+左ドラッグ：角度・視点の高さ　←→ 角度 ±5°　↑↓ 視点の高さ ±100mm　"
-    "PgUp/PgDn・ホイール 画面-視点の距離 ×1.1";
+    "中／Shift+左ドラッグ：角度・視点の高さ　←→ 角度±5°　↑↓ 高さ±100mm　"
+    "PgUp/PgDn・ホイール 距離×1.1";
 
 // One key and what one press of it does: degrees turned, millimetres raised, distance factor.
 struct KeyStep {
