@@ -175,6 +175,21 @@ TEST_F(LiveViewTest, TheViewKindChoiceIsReadAndSetByTheKindsNames) {
     EXPECT_NE(freshRun(), bird);
 }
 
+TEST_F(LiveViewTest, NothingTurnsWhileACommandWaitsInAMessageBox) {
+    execute();
+    const std::vector<LineRecord> before = result();
+    // The exit command's question, answered Cancel after a drag and a key inside it.
+    dialogs.answers.push_back(Answer::Cancel);
+    dialogs.duringMessage = [&] {
+        dragWith(Qt::MiddleButton, {300, 200}, {380, 200});
+        key(Qt::Key_Right);
+    };
+    app->window().button(5)->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(box(1), "60");
+    EXPECT_EQ(result(), before);
+}
+
 TEST_F(LiveViewTest, NothingFollowsTheMouseBeforeExecute) {
     dragWith(Qt::MiddleButton, {300, 200}, {380, 150});
     key(Qt::Key_Right);
