@@ -4,11 +4,11 @@
 
 #include "drawing/jwc_reader.h"
 #include "perspective/conversion.h"
-#include "platform/qt_form.h"
-#include "platform/qt_live_view.h"
-#include "platform/qt_main_window.h"
-#include "platform/qt_preview_widget.h"
-#include "platform/qt_raster_surface.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_live_view.h"
+#include "platform/qt/qt_main_window.h"
+#include "platform/qt/qt_preview_widget.h"
+#include "platform/qt/qt_raster_surface.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 // The live view: mouse, wheel and keys over the preview turned into view values and frames.
-#include "platform/qt_live_view.h"
+#include "platform/qt/qt_live_view.h"
 
 #include "perspective/kept_projection.h"
-#include "platform/qt_form.h"
-#include "platform/qt_main_window.h"
-#include "platform/qt_preview_widget.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_main_window.h"
+#include "platform/qt/qt_preview_widget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
