@@ -78,16 +78,13 @@ void BM_Town(benchmark::State& state) {
     view.angle = "30";
     view.eyeDistance = "3000";
     view.eyeHeight = "200";
-    Run run(town(static_cast<int>(state.range(0))), static_cast<HiddenLines>(state.range(1)),
-            view);
+    Run run(town(static_cast<int>(state.range(0))), static_cast<HiddenLines>(state.range(1)), view);
     measure(state, run);
 }
 
 // 0 show (the plain conversion), 1 remove, 2 dashed.
 BENCHMARK(BM_SampleHouse)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Town)
-    ->ArgsProduct({{312, 625, 1250}, {0, 1, 2}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Town)->ArgsProduct({{312, 625, 1250}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kestrel

@@ -125,10 +125,11 @@ struct BadCall {
 class BadHiddenLinesTest : public HiddenLinesOptionTest,
                            public testing::WithParamInterface<BadCall> {};
 
-TEST_P(BadHiddenLinesTest, ExitTwoWithOneLineAndNothingWritten) {
+// The first line says what was wrong; the usage that follows is the shared parser's.
+TEST_P(BadHiddenLinesTest, ExitTwoSayingWhyAndNothingWritten) {
     EXPECT_EQ(cli(GetParam().command, GetParam().args), 2);
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find("--hidden-lines"), std::string::npos) << err;
+    const std::string first = err.substr(0, err.find('\n'));
+    EXPECT_NE(first.find("--hidden-lines"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(dir / "out.jwc"));
     EXPECT_FALSE(fs::exists(dir / "out.png"));
 }
