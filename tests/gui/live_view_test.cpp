@@ -157,6 +157,39 @@ TEST_F(LiveViewTest, EnterInABoxAndAnotherKindReprojectAtOnce) {
     EXPECT_EQ(app->form().text(Control::COMBO1), "parallel");
 }
 
+TEST_F(LiveViewTest, TheViewKindChoiceIsReadAndSetByTheKindsNames) {
+    QComboBox* choice = app->window().viewKind();
+    ASSERT_EQ(choice->count(), 3);
+    EXPECT_EQ(app->form().text(Control::COMBO1), "two-point");
+    app->form().setText(Control::COMBO1, "bird");
+    EXPECT_EQ(choice->currentIndex(), 1);
+    EXPECT_EQ(choice->currentText(), QStringLiteral("鳥瞰"));
+    app->form().setText(Control::COMBO1, "isometric"); // from a foreign kido.dat: ignored
+    EXPECT_EQ(app->form().text(Control::COMBO1), "bird");
+    app->form().setText(Control::EDIT5, "35.264");
+    EXPECT_EQ(box(5), "35.264");
+    // 実行 projects in the kind chosen: a bird's-eye view differs from the two-point one.
+    execute();
+    const std::vector<LineRecord> bird = result();
+    app->form().setText(Control::COMBO1, "two-point");
+    EXPECT_NE(freshRun(), bird);
+}
+
+TEST_F(LiveViewTest, NothingTurnsWhileACommandWaitsInAMessageBox) {
+    execute();
+    const std::vector<LineRecord> before = result();
+    // The exit command's question, answered Cancel after a drag and a key inside it.
+    dialogs.answers.push_back(Answer::Cancel);
+    dialogs.duringMessage = [&] {
+        dragWith(Qt::MiddleButton, {300, 200}, {380, 200});
+        key(Qt::Key_Right);
+    };
+    app->window().button(5)->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(box(1), "60");
+    EXPECT_EQ(result(), before);
+}
+
 TEST_F(LiveViewTest, NothingFollowsTheMouseBeforeExecute) {
     dragWith(Qt::MiddleButton, {300, 200}, {380, 150});
     key(Qt::Key_Right);

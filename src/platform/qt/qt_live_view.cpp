@@ -54,9 +54,10 @@ QLabel* makeHint(QWidget* preview) {
 
 } // namespace
 
-QtLiveView::QtLiveView(QtMainWindow& window, Workspace& ws, QtForm& form, Runner run)
+QtLiveView::QtLiveView(QtMainWindow& window, Workspace& ws, QtForm& form, Runner run,
+                       std::function<bool()> busy)
     : QObject(&window), window_(window), preview_(window.preview()), ws_(ws), form_(form),
-      run_(std::move(run)), hint_(makeHint(preview_)) {
+      run_(std::move(run)), busy_(std::move(busy)), hint_(makeHint(preview_)) {
     // Keys reach the preview once it has been clicked, as they reach an edit box.
     preview_->setFocusPolicy(Qt::ClickFocus);
     preview_->installEventFilter(this);
@@ -77,7 +78,7 @@ void QtLiveView::commandDone() {
 
 bool QtLiveView::active() const {
     // A zoom box being drawn owns the mouse until it is finished.
-    return canReproject(ws_) && ws_.view.ZoomState == 0;
+    return !busy_() && canReproject(ws_) && ws_.view.ZoomState == 0;
 }
 
 bool QtLiveView::eventFilter(QObject* watched, QEvent* e) {

@@ -56,8 +56,9 @@ QtMainController::QtMainController(FormDialogs* dialogs, std::string dataFolder)
         window_->close();
     };
     connectControls();
-    live_ = new QtLiveView(*window_, *ws_, *form_,
-                           [this](const std::function<void()>& work) { run(work); });
+    live_ = new QtLiveView(
+        *window_, *ws_, *form_, [this](const std::function<void()>& work) { run(work); },
+        [this] { return busy_; });
 }
 
 QtMainController::~QtMainController() = default;
