@@ -2,10 +2,12 @@
 #include "cli/cli_commands.h"
 
 #include "app/drawing_load.h"
+#include "app/messages.h"
 #include "cli/command_line.h"
 #include "cli/turn_frames.h"
 #include "cli/view_options.h"
 #include "display/display_pipeline.h"
+#include "display/fit_view.h"
 #include "drawing/workspace.h"
 #include "perspective/conversion.h"
 #include "platform/batch_form.h"
@@ -40,7 +42,8 @@ constexpr const char* Usage =
     "usage: kestrel-cli render [--result] [--angle T] [--distance T] [--eye-distance T]\n"
     "                          [--eye-height T] [--horizon] [--view=two-point|bird|parallel]\n"
     "                          [--pitch=DEG] [--hidden-lines=show|remove|dashed]\n"
-    "                          [--turn=FROM:TO:STEP] [-o OUT.png|OUT.svg|OUT.pdf]\n"
+    "                          [--turn=FROM:TO:STEP] [--fit] [--size=WxH]\n"
+    "                          [-o OUT.png|OUT.svg|OUT.pdf]\n"
     "                          IN.jwc [...]\n";
 
 struct RenderCall {
@@ -51,22 +54,36 @@ struct RenderCall {
     std::string turn;     // --turn FROM:TO:STEP
     bool turnGiven = false;
     std::vector<float> turnAngles;
+    bool fit = false;
+    int width = 0, height = 0; // 0: the preview's size
 };
 
-// A turn is of the perspective, and its frames are files of their own.
-void checkTurn(RenderCall& call, std::string& error) {
+bool isPngOutput(const std::string& output) {
+    if (output.empty() || output == "-") return true;
+    std::string ext = std::filesystem::path(output).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png";
+}
+
+// A turn is of the perspective, and its frames are files of their own. True when the
+// error found is in the value itself.
+bool checkTurn(RenderCall& call, std::string& error) {
     if (!call.result) {
         error = "--turn needs --result";
     } else if (call.output.empty() || call.output == "-") {
         error = "--turn needs -o OUT: its frames are files beside OUT";
     } else if (auto angles = kestrel::turnAngles(call.turn, error)) {
         call.turnAngles = std::move(*angles);
+    } else {
+        return true;
     }
+    return false;
 }
 
 // The options are read by the shared table; what a picture needs is checked here. The output
 // is the picture, not the answer to a save dialog, so it leaves the view's own output empty.
-std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
+// `badValue` tells a value that cannot be used from a call that is wrong as a whole.
+std::optional<RenderCall> parse(int argc, char** argv, std::string& error, bool& badValue) {
     cli::Parsed parsed = cli::parseCommandLine(cli::Render, argc, argv, cli::addInput);
     error = parsed.error;
     RenderCall call;
@@ -76,19 +93,17 @@ std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
     call.lastRead = parsed.line.lastRead;
     call.turn = parsed.line.turn;
     call.turnGiven = parsed.line.turnGiven;
-    if (error.empty() && call.turnGiven) checkTurn(call, error);
-    if (error.empty()) error = viewOptionsError(call.view);
+    call.fit = parsed.line.fit;
+    call.width = parsed.line.width, call.height = parsed.line.height;
+    if (error.empty() && call.width > 0 && !isPngOutput(call.output))
+        error = "--size is the size of a PNG picture; SVG and PDF keep the preview's";
+    if (error.empty() && call.turnGiven) badValue = checkTurn(call, error);
+    if (error.empty()) badValue = !(error = viewOptionsError(call.view)).empty();
     if (error.empty() && call.view.inputs.empty()) error = "no drawing to render";
     if (error.empty() && call.view.inputs.size() > MaxRegisteredFiles)
         error = "at most 10 drawings can be converted in one run";
     if (!error.empty()) return std::nullopt;
     return call;
-}
-
-// The words and counts the preview shows for a drawing with more elements than the tables.
-std::string overflowText(const DrawingTables& t) {
-    return "要素数オーバー\n  線  の数：" + t.HeaderLines[2] + "\n円  弧の数：" + t.HeaderLines[3] +
-           "\n文字列の数：" + t.HeaderLines[4] + "\n実  点の数：" + t.HeaderLines[5];
 }
 
 // Draws what the window would show after reading the drawings: the last one, or with
@@ -103,9 +118,9 @@ int draw(const RenderCall& call, Workspace& ws, Surface& surface) {
     ZUMENBYOUGA(ws, form, call.lastRead);
     // The window shows a rejected file's message on the preview; here it is said as well.
     if (ws.drawing.FileVariant == -1)
-        form.message("エラー", "ｊｗｃファイルではありません", Buttons::Ok);
+        form.message("エラー", NotJwcText, Buttons::Ok);
     else if (ws.drawing.LastReadOverflow != 0)
-        form.message("エラー", overflowText(ws.drawing), Buttons::Ok);
+        form.message("エラー", overflowMessage(ws.drawing.HeaderLines), Buttons::Ok);
     return form.messageCount();
 }
 
@@ -121,12 +136,15 @@ struct Painted {
     bool written = false;
 };
 
-// PNG: the preview's own pixels, as the commands left them.
+// PNG: the preview's own pixels, as the commands left them, or framed on the lines.
 Painted paintPng(const RenderCall& call, QIODevice& out) {
-    QtRasterSurface surface;
+    QtRasterSurface surface(call.width > 0 ? call.width : 630, call.height > 0 ? call.height : 448);
     auto ws = makeWorkspace();
+    ws->view.SurfaceWidth = static_cast<std::int16_t>(surface.width());
+    ws->view.SurfaceHeight = static_cast<std::int16_t>(surface.height());
     Painted p;
     p.messages = draw(call, *ws, surface);
+    if (call.fit) FITVIEW(*ws, surface);
     p.written = out.isWritable() && surface.image().save(&out, "PNG");
     return p;
 }
@@ -139,7 +157,10 @@ Painted paintDocument(const RenderCall& call, QIODevice& out, VectorSurface::For
     Painted p;
     p.messages = draw(call, *ws, blank);
     VectorSurface surface(out, format);
-    redraw(*ws, surface);
+    if (call.fit)
+        FITVIEW(*ws, surface);
+    else
+        redraw(*ws, surface);
     p.written = surface.ok() && surface.finish();
     return p;
 }
@@ -214,8 +235,10 @@ void ensureApplication() {
 
 int runRender(int argc, char** argv) {
     std::string error;
-    const std::optional<RenderCall> call = parse(argc, argv, error);
-    if (!call) return cli::badCall("render", error, Usage);
+    bool badValue = false;
+    const std::optional<RenderCall> call = parse(argc, argv, error, badValue);
+    if (!call)
+        return badValue ? cli::badValue("render", error) : cli::badCall("render", error, Usage);
     const Paint paint = paintFor(call->output);
     if (!paint) {
         std::cerr << call->output << ": the output must end in .png, .svg or .pdf\n";

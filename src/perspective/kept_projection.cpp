@@ -3,6 +3,7 @@
 
 #include "display/display_pipeline.h"
 #include "perspective/hidden_line_result.h"
+#include "perspective/model_projection.h"
 #include "perspective/projection.h"
 #include "perspective/view_input.h"
 
@@ -64,15 +65,11 @@ bool projectKept(ModelTables& m, Form& form, const KeptDrawing& kept) {
         const int room = ResultCapacity - base - (horizon ? 1 : 0);
         written = writeHiddenLineResult(m, p, kept, hidden, base, room);
         if (written < 0) return false;
-    }
-    for (int j = 0; hidden == HiddenLines::show && j < kept.count; ++j) {
-        LineRecord& line = m.PerspLineTable[base + written];
-        if (!projectSegment(p, m.KeptSegments[kept.first + j], line)) continue;
-        line.lineType = 1;
-        line.pen = 2;
-        line.layer = layer;
-        line.reserved = {};
-        ++written;
+    } else {
+        const std::span<const Line3DRecord> segments(m.KeptSegments.data() + kept.first,
+                                                     static_cast<std::size_t>(kept.count));
+        written = projectInto(segments, p, layer,
+                              std::span(m.PerspLineTable).subspan(static_cast<std::size_t>(base)));
     }
     const std::optional<float> y = horizonY(p);
     if (horizon && y) m.PerspLineTable[base + written++] = horizonLine(*y, kept.sheetWidth);
