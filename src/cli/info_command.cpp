@@ -1,7 +1,8 @@
-// kestrel-cli info FILE.jwc: what the reader makes of a drawing, or why it refuses it.
+// kestrel-cli info [--json] FILE: what the reader makes of a drawing, or why it refuses it.
 #include "cli/cli_commands.h"
 
-#include "drawing/jwc_reader.h"
+#include "cli/info_json.h"
+#include "drawing/drawing_reader.h"
 #include "drawing/leading_number.h"
 
 #include <filesystem>
@@ -30,7 +31,9 @@ void printDrawing(const DrawingTables& t) {
               << "points: " << t.PointLast + 1 << '\n'
               << "paper code: " << leadingNumber(t.HeaderLines[13]) << '\n'
               << "sheet width: " << leadingNumber(t.HeaderLines[32]) << '\n'
-              << "group 0 scale: " << t.GroupScale[0] << '\n';
+              << "group 0 scale: " << t.GroupScale[0] << '\n'
+              << "format: " << formatName(t) << '\n'
+              << "version: " << formatVersion(t) << '\n';
 }
 
 // The same words and counts the preview shows for a refused drawing.
@@ -45,11 +48,12 @@ void printOverflow(const std::string& path, const DrawingTables& t) {
 } // namespace
 
 int runInfo(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: kestrel-cli info FILE.jwc\n";
+    const bool json = argc == 3 && std::string(argv[1]) == "--json";
+    if (argc != 2 + (json ? 1 : 0)) {
+        std::cerr << "usage: kestrel-cli info [--json] FILE.jwc|FILE.jww\n";
         return NotReadable;
     }
-    const std::string path = argv[1];
+    const std::string path = argv[json ? 2 : 1];
     if (!canBeOpened(path)) {
         std::cerr << path << ": ファイルがありません！\n";
         return NotReadable;
@@ -58,16 +62,21 @@ int runInfo(int argc, char** argv) {
     // Counters of "no previous drawing", so a file broken before its counts shows none.
     tables->LineLast = tables->ArcLast = tables->TextLast = tables->PointLast = -1;
     int overflow = 0;
-    READFIRST(path, *tables, tables->FileVariant, overflow);
+    READDRAWING(path, *tables, tables->FileVariant, overflow);
     if (tables->FileVariant == -1) {
-        std::cerr << path << ": ｊｗｃファイルではありません\n";
+        const std::string& problem = tables->ReadProblem;
+        std::cerr << path << ": " << (problem.empty() ? "ｊｗｃファイルではありません" : problem)
+                  << '\n';
         return Rejected;
     }
     if (overflow == 1) {
         printOverflow(path, *tables);
         return Rejected;
     }
-    printDrawing(*tables);
+    if (json)
+        printDrawingJson(std::cout, *tables);
+    else
+        printDrawing(*tables);
     return Readable;
 }
 

@@ -13,7 +13,7 @@ struct Subcommand {
 };
 
 constexpr Subcommand Subcommands[] = {
-    {"info", kestrel::runInfo, "FILE.jwc"},
+    {"info", kestrel::runInfo, "[--json] FILE.jwc|FILE.jww"},
     {"convert", kestrel::runConvert,
      "[--angle TEXT] [--distance TEXT] [--eye-distance TEXT] [--eye-height TEXT] [--horizon] "
      "-o OUT.jwc IN.jwc [...]"},
