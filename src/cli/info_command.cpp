@@ -1,6 +1,7 @@
 // kestrel-cli info [--json] FILE: what the reader makes of a drawing, or why it refuses it.
 #include "cli/cli_commands.h"
 
+#include "cli/command_line.h"
 #include "cli/info_json.h"
 #include "drawing/drawing_reader.h"
 #include "drawing/leading_number.h"
@@ -16,6 +17,7 @@ namespace kestrel {
 namespace {
 
 constexpr int Readable = 0, Rejected = 1, NotReadable = 2;
+constexpr const char* Usage = "usage: kestrel-cli info [--json] FILE.jwc|FILE.jww\n";
 
 bool canBeOpened(const std::string& path) {
     std::error_code error;
@@ -48,12 +50,13 @@ void printOverflow(const std::string& path, const DrawingTables& t) {
 } // namespace
 
 int runInfo(int argc, char** argv) {
-    const bool json = argc == 3 && std::string(argv[1]) == "--json";
-    if (argc != 2 + (json ? 1 : 0)) {
-        std::cerr << "usage: kestrel-cli info [--json] FILE.jwc|FILE.jww\n";
+    const cli::Parsed parsed = cli::parseCommandLine(cli::Info, argc, argv, cli::keepArgument);
+    if (!parsed.error.empty()) return cli::badCall("info", parsed.error, Usage);
+    if (parsed.line.args.size() != 1) {
+        std::cerr << Usage;
         return NotReadable;
     }
-    const std::string path = argv[json ? 2 : 1];
+    const std::string path = parsed.line.args.front();
     if (!canBeOpened(path)) {
         std::cerr << path << ": ファイルがありません！\n";
         return NotReadable;
@@ -73,7 +76,7 @@ int runInfo(int argc, char** argv) {
         printOverflow(path, *tables);
         return Rejected;
     }
-    if (json)
+    if (parsed.line.json)
         printDrawingJson(std::cout, *tables);
     else
         printDrawing(*tables);

@@ -2,19 +2,20 @@
 #include "cli/cli_commands.h"
 
 #include "app/drawing_load.h"
+#include "cli/command_line.h"
+#include "cli/turn_frames.h"
 #include "cli/view_options.h"
 #include "display/display_pipeline.h"
 #include "drawing/workspace.h"
 #include "perspective/conversion.h"
 #include "platform/batch_form.h"
-#include "platform/qt_raster_surface.h"
-#include "platform/qt_vector_surface.h"
+#include "platform/qt/qt_raster_surface.h"
+#include "platform/qt/qt_vector_surface.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QSaveFile>
 
-#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace kestrel {
@@ -37,80 +39,43 @@ constexpr int ExitConverted = 0, ExitFailed = 1, ExitBadCall = 2;
 constexpr const char* Usage =
     "usage: kestrel-cli render [--result] [--angle T] [--distance T] [--eye-distance T]\n"
     "                          [--eye-height T] [--horizon] [--view=two-point|bird|parallel]\n"
-    "                          [--pitch=DEG] [-o OUT.png|OUT.svg|OUT.pdf] IN.jwc [...]\n";
+    "                          [--pitch=DEG] [--turn=FROM:TO:STEP] [-o OUT.png|OUT.svg|OUT.pdf]\n"
+    "                          IN.jwc [...]\n";
 
 struct RenderCall {
     BatchOptions view;
     bool result = false;
     std::string output;   // empty: PNG to standard output
     std::string lastRead; // the drawing the window would show: the last one named
+    std::string turn;     // --turn FROM:TO:STEP
+    bool turnGiven = false;
+    std::vector<float> turnAngles;
 };
 
-// Options with a text, each the edit box it stands for, and the output.
-struct TextOption {
-    std::string_view name;
-    std::string RenderCall::*field;
-    std::string BatchOptions::*viewField;
-};
-constexpr std::array<TextOption, 8> TextOptions = {{
-    {"--angle", nullptr, &BatchOptions::angle},
-    {"--distance", nullptr, &BatchOptions::distance},
-    {"--eye-distance", nullptr, &BatchOptions::eyeDistance},
-    {"--eye-height", nullptr, &BatchOptions::eyeHeight},
-    {"--view", nullptr, &BatchOptions::view},
-    {"--pitch", nullptr, &BatchOptions::pitch},
-    {"-o", &RenderCall::output, nullptr},
-    {"--output", &RenderCall::output, nullptr},
-}};
-
-// Takes "--name=TEXT" or "--name TEXT" at argv[i], moving i past its text; false when argv[i]
-// is no text option.
-bool takeText(int argc, char** argv, int& i, RenderCall& call, std::string& error) {
-    const std::string_view arg = argv[i];
-    for (const TextOption& o : TextOptions) {
-        std::string& text = o.field ? call.*o.field : call.view.*o.viewField;
-        if (arg.size() > o.name.size() && arg.starts_with(o.name) && arg[o.name.size()] == '=') {
-            text = std::string(arg.substr(o.name.size() + 1));
-            return true;
-        }
-        if (arg != o.name) continue;
-        if (i + 1 >= argc)
-            error = std::string(arg) + " needs a value";
-        else
-            text = argv[++i];
-        return true;
+// A turn is of the perspective, and its frames are files of their own.
+void checkTurn(RenderCall& call, std::string& error) {
+    if (!call.result) {
+        error = "--turn needs --result";
+    } else if (call.output.empty() || call.output == "-") {
+        error = "--turn needs -o OUT: its frames are files beside OUT";
+    } else if (auto angles = kestrel::turnAngles(call.turn, error)) {
+        call.turnAngles = std::move(*angles);
     }
-    return false;
 }
 
-// Registered paths are full paths, and the same drawing twice is listed once, as in the
-// window; the window still shows the drawing read last.
-void addInput(RenderCall& call, std::string_view arg, std::string& error) {
-    const std::string path = fullPathOf(arg);
-    if (path.empty()) {
-        error = "an empty file name names no drawing";
-        return;
-    }
-    std::vector<std::string>& inputs = call.view.inputs;
-    if (std::find(inputs.begin(), inputs.end(), path) == inputs.end()) inputs.push_back(path);
-    call.lastRead = path;
-}
-
-// argv[0] is the command's own name.
+// The options are read by the shared table; what a picture needs is checked here. The output
+// is the picture, not the answer to a save dialog, so it leaves the view's own output empty.
 std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
+    cli::Parsed parsed = cli::parseCommandLine(cli::Render, argc, argv, cli::addInput);
+    error = parsed.error;
     RenderCall call;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc && error.empty(); ++i) {
-        const std::string_view arg = argv[i];
-        if (optionsEnded || arg == "-" || !arg.starts_with("-"))
-            addInput(call, arg, error);
-        else if (arg == "--")
-            optionsEnded = true;
-        else if (arg == "--result" || arg == "--horizon")
-            (arg == "--result" ? call.result : call.view.horizon) = true;
-        else if (!takeText(argc, argv, i, call, error))
-            error = "unknown option " + std::string(arg);
-    }
+    call.view = std::move(parsed.line.batch);
+    call.output = std::exchange(call.view.output, {});
+    call.result = parsed.line.result;
+    call.lastRead = parsed.line.lastRead;
+    call.turn = parsed.line.turn;
+    call.turnGiven = parsed.line.turnGiven;
+    if (error.empty() && call.turnGiven) checkTurn(call, error);
     if (error.empty()) error = viewOptionsError(call.view);
     if (error.empty() && call.view.inputs.empty()) error = "no drawing to render";
     if (error.empty() && call.view.inputs.size() > MaxRegisteredFiles)
@@ -252,10 +217,7 @@ void ensureApplication() {
 int runRender(int argc, char** argv) {
     std::string error;
     const std::optional<RenderCall> call = parse(argc, argv, error);
-    if (!call) {
-        std::cerr << "kestrel-cli render: " << error << '\n' << Usage;
-        return ExitBadCall;
-    }
+    if (!call) return cli::badCall("render", error, Usage);
     const Paint paint = paintFor(call->output);
     if (!paint) {
         std::cerr << call->output << ": the output must end in .png, .svg or .pdf\n";
@@ -268,6 +230,7 @@ int runRender(int argc, char** argv) {
     }
     if (!inputsReadable(*call)) return ExitBadCall;
     ensureApplication();
+    if (call->turnGiven) return writeTurnFrames(call->view, call->output, call->turnAngles);
     return writeOutput(*call, paint);
 }
 
