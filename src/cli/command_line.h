@@ -11,6 +11,10 @@
 
 namespace kestrel::cli {
 
+// The sides a --size picture may have, in pixels: a picture nobody can see up to one that still
+// fits the preview's 16-bit sizes and a few hundred megabytes.
+inline constexpr int MinPictureSide = 16, MaxPictureSide = 8192;
+
 // The subcommands, as bits so that one option row can serve several of them.
 enum Command : unsigned { Info = 1u, Convert = 2u, Render = 4u };
 
@@ -23,6 +27,8 @@ struct CommandLine {
     std::string turn;              // render: --turn FROM:TO:STEP as typed
     bool turnGiven = false;        // render: --turn was named at all
     bool json = false;             // info: the tables as one JSON object
+    bool fit = false;              // render: the drawn lines framed instead of the sheet
+    int width = 0, height = 0;     // render: --size WxH of a PNG picture; 0 for the preview's
     std::vector<std::string> args; // the other arguments exactly as typed (info's file)
 };
 

@@ -6,6 +6,7 @@
 #include "cli/turn_frames.h"
 #include "cli/view_options.h"
 #include "display/display_pipeline.h"
+#include "display/fit_view.h"
 #include "drawing/workspace.h"
 #include "perspective/conversion.h"
 #include "platform/batch_form.h"
@@ -39,7 +40,8 @@ constexpr int ExitConverted = 0, ExitFailed = 1, ExitBadCall = 2;
 constexpr const char* Usage =
     "usage: kestrel-cli render [--result] [--angle T] [--distance T] [--eye-distance T]\n"
     "                          [--eye-height T] [--horizon] [--view=two-point|bird|parallel]\n"
-    "                          [--pitch=DEG] [--turn=FROM:TO:STEP] [-o OUT.png|OUT.svg|OUT.pdf]\n"
+    "                          [--pitch=DEG] [--turn=FROM:TO:STEP] [--fit] [--size=WxH]\n"
+    "                          [-o OUT.png|OUT.svg|OUT.pdf]\n"
     "                          IN.jwc [...]\n";
 
 struct RenderCall {
@@ -50,7 +52,16 @@ struct RenderCall {
     std::string turn;     // --turn FROM:TO:STEP
     bool turnGiven = false;
     std::vector<float> turnAngles;
+    bool fit = false;
+    int width = 0, height = 0; // 0: the preview's size
 };
+
+bool isPngOutput(const std::string& output) {
+    if (output.empty() || output == "-") return true;
+    std::string ext = std::filesystem::path(output).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png";
+}
 
 // A turn is of the perspective, and its frames are files of their own.
 void checkTurn(RenderCall& call, std::string& error) {
@@ -75,6 +86,10 @@ std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
     call.lastRead = parsed.line.lastRead;
     call.turn = parsed.line.turn;
     call.turnGiven = parsed.line.turnGiven;
+    call.fit = parsed.line.fit;
+    call.width = parsed.line.width, call.height = parsed.line.height;
+    if (error.empty() && call.width > 0 && !isPngOutput(call.output))
+        error = "--size is the size of a PNG picture; SVG and PDF keep the preview's";
     if (error.empty() && call.turnGiven) checkTurn(call, error);
     if (error.empty()) error = viewOptionsError(call.view);
     if (error.empty() && call.view.inputs.empty()) error = "no drawing to render";
@@ -123,12 +138,15 @@ struct Painted {
     bool written = false;
 };
 
-// PNG: the preview's own pixels, as the commands left them.
+// PNG: the preview's own pixels, as the commands left them, or framed on the lines.
 Painted paintPng(const RenderCall& call, QIODevice& out) {
-    QtRasterSurface surface;
+    QtRasterSurface surface(call.width > 0 ? call.width : 630, call.height > 0 ? call.height : 448);
     auto ws = makeWorkspace();
+    ws->view.SurfaceWidth = static_cast<std::int16_t>(surface.width());
+    ws->view.SurfaceHeight = static_cast<std::int16_t>(surface.height());
     Painted p;
     p.messages = draw(call, *ws, surface);
+    if (call.fit) FITVIEW(*ws, surface);
     p.written = out.isWritable() && surface.image().save(&out, "PNG");
     return p;
 }
@@ -141,7 +159,10 @@ Painted paintDocument(const RenderCall& call, QIODevice& out, VectorSurface::For
     Painted p;
     p.messages = draw(call, *ws, blank);
     VectorSurface surface(out, format);
-    redraw(*ws, surface);
+    if (call.fit)
+        FITVIEW(*ws, surface);
+    else
+        redraw(*ws, surface);
     p.written = surface.ok() && surface.finish();
     return p;
 }
