@@ -153,4 +153,9 @@ int badCall(std::string_view name, const std::string& error, std::string_view us
     return 2;
 }
 
+int badValue(std::string_view name, const std::string& error) {
+    std::cerr << "kestrel-cli " << name << ": " << error << '\n';
+    return 2;
+}
+
 } // namespace kestrel::cli

@@ -66,5 +66,7 @@ std::span<const OptionRow> optionRows();
 
 // "kestrel-cli NAME: ERROR", then the usage; the exit status of a bad call.
 int badCall(std::string_view name, const std::string& error, std::string_view usage);
+// "kestrel-cli NAME: ERROR" alone: a value that cannot be used is said in one line.
+int badValue(std::string_view name, const std::string& error);
 
 } // namespace kestrel::cli

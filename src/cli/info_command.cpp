@@ -1,9 +1,11 @@
 // kestrel-cli info [--json] FILE: what the reader makes of a drawing, or why it refuses it.
 #include "cli/cli_commands.h"
 
+#include "app/messages.h"
 #include "cli/command_line.h"
 #include "cli/info_json.h"
 #include "drawing/drawing_reader.h"
+#include "drawing/jwc_format.h"
 #include "drawing/leading_number.h"
 
 #include <filesystem>
@@ -31,8 +33,8 @@ void printDrawing(const DrawingTables& t) {
               << "arcs: " << t.ArcLast + 1 << '\n'
               << "texts: " << t.TextLast + 1 << '\n'
               << "points: " << t.PointLast + 1 << '\n'
-              << "paper code: " << leadingNumber(t.HeaderLines[13]) << '\n'
-              << "sheet width: " << leadingNumber(t.HeaderLines[32]) << '\n'
+              << "paper code: " << leadingNumber(t.HeaderLines[jwc::PaperCodeField]) << '\n'
+              << "sheet width: " << leadingNumber(t.HeaderLines[jwc::SheetWidthField]) << '\n'
               << "group 0 scale: " << t.GroupScale[0] << '\n'
               << "format: " << formatName(t) << '\n'
               << "version: " << formatVersion(t) << '\n';
@@ -40,11 +42,7 @@ void printDrawing(const DrawingTables& t) {
 
 // The same words and counts the preview shows for a refused drawing.
 void printOverflow(const std::string& path, const DrawingTables& t) {
-    std::cerr << path << ": 要素数オーバー\n"
-              << "  線  の数：" << t.HeaderLines[2] << '\n'
-              << "円  弧の数：" << t.HeaderLines[3] << '\n'
-              << "文字列の数：" << t.HeaderLines[4] << '\n'
-              << "実  点の数：" << t.HeaderLines[5] << '\n';
+    std::cerr << path << ": " << overflowMessage(t.HeaderLines) << '\n';
 }
 
 } // namespace
@@ -68,8 +66,7 @@ int runInfo(int argc, char** argv) {
     READDRAWING(path, *tables, tables->FileVariant, overflow);
     if (tables->FileVariant == -1) {
         const std::string& problem = tables->ReadProblem;
-        std::cerr << path << ": " << (problem.empty() ? "ｊｗｃファイルではありません" : problem)
-                  << '\n';
+        std::cerr << path << ": " << (problem.empty() ? NotJwcText : problem) << '\n';
         return Rejected;
     }
     if (overflow == 1) {

@@ -1,6 +1,7 @@
 // kestrel-cli info --json: format, version, paper, scales and the four element tables.
 #include "cli/info_json.h"
 
+#include "drawing/jwc_format.h"
 #include "drawing/leading_number.h"
 #include "platform/text_encoding.h"
 
@@ -65,7 +66,7 @@ const char* formatName(const DrawingTables& t) {
 
 long paperCode(const DrawingTables& t) {
     if (t.Format == DrawingFormat::Jww) return t.SourcePaper;
-    return static_cast<long>(leadingNumber(t.HeaderLines[13]));
+    return static_cast<long>(leadingNumber(t.HeaderLines[jwc::PaperCodeField]));
 }
 
 void printDrawingJson(std::ostream& out, const DrawingTables& t) {
@@ -74,7 +75,7 @@ void printDrawingJson(std::ostream& out, const DrawingTables& t) {
     };
     out << "{\n  \"format\": " << quoted(formatName(t)) << ",\n  \"version\": " << formatVersion(t)
         << ",\n  \"paper\": " << paperCode(t)
-        << ",\n  \"sheetWidth\": " << number(leadingNumber(t.HeaderLines[32]))
+        << ",\n  \"sheetWidth\": " << number(leadingNumber(t.HeaderLines[jwc::SheetWidthField]))
         << ",\n  \"groupScales\": [";
     for (int g = 0; g < 16; ++g) out << (g ? ", " : "") << number(t.GroupScale[g]);
     out << "],\n";

@@ -1,6 +1,7 @@
 // Reading a JWW drawing: header and object stream into the drawing tables, blocks expanded.
 #include "drawing/jww_reader.h"
 
+#include "drawing/jwc_format.h"
 #include "drawing/jww_objects.h"
 #include "platform/text_encoding.h"
 
@@ -317,15 +318,15 @@ void writeHeader(DrawingTables& t, const JwwHeader& h) {
     for (int g = 0; g < 16; ++g) copyName(h.groupNames[g], t.GroupNames[g]);
     for (auto& line : t.HeaderLines) line.clear();
     t.HeaderLines[0] = std::string(JwwSignature);
-    t.HeaderLines[13] = std::to_string(tablePaperCode(h.paper));
-    t.HeaderLines[32] = formatNumber(jwwSheet(h.paper).width);
+    t.HeaderLines[jwc::PaperCodeField] = std::to_string(tablePaperCode(h.paper));
+    t.HeaderLines[jwc::SheetWidthField] = formatNumber(jwwSheet(h.paper).width);
 }
 
 void writeCounts(DrawingTables& t, const Counts& c) {
-    t.HeaderLines[2] = std::to_string(c.lines);
-    t.HeaderLines[3] = std::to_string(c.arcs);
-    t.HeaderLines[4] = std::to_string(c.texts);
-    t.HeaderLines[5] = std::to_string(c.points);
+    t.HeaderLines[jwc::LineCountField] = std::to_string(c.lines);
+    t.HeaderLines[jwc::ArcCountField] = std::to_string(c.arcs);
+    t.HeaderLines[jwc::TextCountField] = std::to_string(c.texts);
+    t.HeaderLines[jwc::PointCountField] = std::to_string(c.points);
 }
 
 std::string streamProblemText(const JwwStreamResult& r) {

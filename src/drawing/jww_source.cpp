@@ -2,6 +2,7 @@
 #include "drawing/jww_source.h"
 
 #include "drawing/byte_writer.h"
+#include "drawing/jwc_format.h"
 #include "drawing/jww_reader.h"
 
 #include <algorithm>
@@ -15,11 +16,8 @@ namespace kestrel {
 
 namespace {
 
-constexpr std::string_view Identification = "jw_cad(c)data.......";
-// Anything but the short variant's text declares float32 scales.
-constexpr std::string_view LongVariant = "b...m...............";
-constexpr std::size_t BlockSize = 200;
-constexpr std::size_t AddressTextSize = 19; // "4000:0000,4000:0000", written by the writer
+constexpr std::size_t BlockSize = jwc::HeaderBlockSize;
+constexpr std::size_t AddressTextSize = jwc::EmptyTextArea.size(); // written by the writer
 constexpr int BlockBFields = 28;
 constexpr int BlockCFieldsAfterAddresses = 22;
 constexpr int SettingsEntries = 101;
@@ -67,10 +65,11 @@ std::string formatWidth(double w) {
 JwcSource newJwcSource(const JwwHeader& h) {
     JwcSource s;
     s.variant = 1;
-    s.identification = std::string(Identification) + std::string(LongVariant);
+    // Anything but the short variant's text declares float32 scales.
+    s.identification = std::string(jwc::IdentificationText) + std::string(jwc::LongVariantText);
     for (int field = 6; field <= 33; ++field) s.fields[field] = "0";
-    s.fields[13] = std::to_string(tablePaperCode(h.paper));
-    s.fields[32] = formatWidth(jwwSheet(h.paper).width);
+    s.fields[jwc::PaperCodeField] = std::to_string(tablePaperCode(h.paper));
+    s.fields[jwc::SheetWidthField] = formatWidth(jwwSheet(h.paper).width);
     s.blockB = zeroFields(BlockBFields, BlockSize);
     s.restOfBlockC = "," + zeroFields(BlockCFieldsAfterAddresses, BlockSize - AddressTextSize - 1);
     s.settings = settingsSection(h);
