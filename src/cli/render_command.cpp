@@ -2,6 +2,7 @@
 #include "cli/cli_commands.h"
 
 #include "app/drawing_load.h"
+#include "app/messages.h"
 #include "cli/command_line.h"
 #include "cli/turn_frames.h"
 #include "cli/view_options.h"
@@ -104,12 +105,6 @@ std::optional<RenderCall> parse(int argc, char** argv, std::string& error, bool&
     return call;
 }
 
-// The words and counts the preview shows for a drawing with more elements than the tables.
-std::string overflowText(const DrawingTables& t) {
-    return "要素数オーバー\n  線  の数：" + t.HeaderLines[2] + "\n円  弧の数：" + t.HeaderLines[3] +
-           "\n文字列の数：" + t.HeaderLines[4] + "\n実  点の数：" + t.HeaderLines[5];
-}
-
 // Draws what the window would show after reading the drawings: the last one, or with
 // --result the perspective of them all. Returns the number of messages given.
 int draw(const RenderCall& call, Workspace& ws, Surface& surface) {
@@ -122,9 +117,9 @@ int draw(const RenderCall& call, Workspace& ws, Surface& surface) {
     ZUMENBYOUGA(ws, form, call.lastRead);
     // The window shows a rejected file's message on the preview; here it is said as well.
     if (ws.drawing.FileVariant == -1)
-        form.message("エラー", "ｊｗｃファイルではありません", Buttons::Ok);
+        form.message("エラー", NotJwcText, Buttons::Ok);
     else if (ws.drawing.LastReadOverflow != 0)
-        form.message("エラー", overflowText(ws.drawing), Buttons::Ok);
+        form.message("エラー", overflowMessage(ws.drawing.HeaderLines), Buttons::Ok);
     return form.messageCount();
 }
 
