@@ -16,8 +16,10 @@ constexpr Subcommand Subcommands[] = {
     {"info", kestrel::runInfo, "FILE.jwc"},
     {"convert", kestrel::runConvert,
      "[--angle TEXT] [--distance TEXT] [--eye-distance TEXT] [--eye-height TEXT] [--horizon] "
-     "-o OUT.jwc IN.jwc [...]"},
-    {"render", kestrel::runRender, "[--result] [view options] [-o OUT.png|.svg|.pdf] IN.jwc [...]"},
+     "-o OUT.jwc|OUT.dxf IN.jwc [...]"},
+    {"render", kestrel::runRender,
+     "[--result] [view options] [--dpi=N] [--monochrome] [--pen-widths=LIST] [--screen] "
+     "[--format=png|svg|pdf|dxf] [-o OUT.png|.svg|.pdf|.dxf|-] IN.jwc [...]"},
 };
 
 int usage() {

@@ -2,10 +2,12 @@
 #include "cli/cli_commands.h"
 
 #include "app/drawing_load.h"
+#include "cli/render_paper.h"
 #include "display/display_pipeline.h"
 #include "drawing/workspace.h"
 #include "perspective/conversion.h"
 #include "platform/batch_form.h"
+#include "platform/file_replace.h"
 #include "platform/qt_raster_surface.h"
 #include "platform/qt_vector_surface.h"
 
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,14 +38,17 @@ namespace {
 constexpr int ExitConverted = 0, ExitFailed = 1, ExitBadCall = 2;
 constexpr const char* Usage =
     "usage: kestrel-cli render [--result] [--angle T] [--distance T] [--eye-distance T]\n"
-    "                          [--eye-height T] [--horizon] [-o OUT.png|OUT.svg|OUT.pdf] "
-    "IN.jwc [...]\n";
+    "                          [--eye-height T] [--horizon] [--dpi=N] [--monochrome]\n"
+    "                          [--pen-widths=LIST] [--screen] [--format=png|svg|pdf|dxf]\n"
+    "                          [-o OUT.png|OUT.svg|OUT.pdf|OUT.dxf|-] IN.jwc [...]\n";
 
 struct RenderCall {
     BatchOptions view;
     bool result = false;
-    std::string output;   // empty: PNG to standard output
-    std::string lastRead; // the drawing the window would show: the last one named
+    bool screen = false, monochrome = false;
+    std::string dpi, penWidths, format; // as typed; empty when not given
+    std::string output;                 // empty: PNG to standard output
+    std::string lastRead;               // the drawing the window would show: the last one named
 };
 
 // Options with a text, each the edit box it stands for, and the output.
@@ -51,7 +57,10 @@ struct TextOption {
     std::string RenderCall::*field;
     std::string BatchOptions::*viewField;
 };
-constexpr std::array<TextOption, 6> TextOptions = {{
+constexpr std::array<TextOption, 9> TextOptions = {{
+    {"--dpi", &RenderCall::dpi, nullptr},
+    {"--pen-widths", &RenderCall::penWidths, nullptr},
+    {"--format", &RenderCall::format, nullptr},
     {"--angle", nullptr, &BatchOptions::angle},
     {"--distance", nullptr, &BatchOptions::distance},
     {"--eye-distance", nullptr, &BatchOptions::eyeDistance},
@@ -105,6 +114,8 @@ std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
             optionsEnded = true;
         else if (arg == "--result" || arg == "--horizon")
             (arg == "--result" ? call.result : call.view.horizon) = true;
+        else if (arg == "--screen" || arg == "--monochrome")
+            (arg == "--screen" ? call.screen : call.monochrome) = true;
         else if (!takeText(argc, argv, i, call, error))
             error = "unknown option " + std::string(arg);
     }
@@ -113,12 +124,6 @@ std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
         error = "at most 10 drawings can be converted in one run";
     if (!error.empty()) return std::nullopt;
     return call;
-}
-
-// The words and counts the preview shows for a drawing with more elements than the tables.
-std::string overflowText(const DrawingTables& t) {
-    return "要素数オーバー\n  線  の数：" + t.HeaderLines[2] + "\n円  弧の数：" + t.HeaderLines[3] +
-           "\n文字列の数：" + t.HeaderLines[4] + "\n実  点の数：" + t.HeaderLines[5];
 }
 
 // Draws what the window would show after reading the drawings: the last one, or with
@@ -184,22 +189,103 @@ Painted paintPdf(const RenderCall& call, QIODevice& out) {
 
 using Paint = Painted (*)(const RenderCall&, QIODevice&);
 
-// The picture follows the output's extension, in any case; standard output takes PNG.
-Paint paintFor(const std::string& output) {
-    static constexpr std::array<std::pair<std::string_view, Paint>, 3> kinds = {
-        {{".png", paintPng}, {".svg", paintSvg}, {".pdf", paintPdf}}};
-    if (output.empty()) return paintPng;
-    std::string ext = std::filesystem::path(output).extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const auto& [name, paint] : kinds)
-        if (ext == name) return paint;
+constexpr std::array<std::pair<std::string_view, PaperKind>, 4> Kinds = {{{"png", PaperKind::Png},
+                                                                          {"svg", PaperKind::Svg},
+                                                                          {"pdf", PaperKind::Pdf},
+                                                                          {"dxf", PaperKind::Dxf}}};
+
+std::optional<PaperKind> kindNamed(std::string name) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const auto& [n, kind] : Kinds)
+        if (name == n) return kind;
+    return std::nullopt;
+}
+
+// --format names the kind; else the output's extension, in any case; standard output
+// without --format takes PNG, as it always has.
+std::optional<PaperKind> kindFor(const RenderCall& call, std::string& error) {
+    if (!call.format.empty()) {
+        const auto kind = kindNamed(call.format);
+        if (!kind) error = "--format takes png, svg, pdf or dxf, not \"" + call.format + "\"";
+        return kind;
+    }
+    if (call.output == "-") {
+        error = "-o - writes to standard output and needs --format";
+        return std::nullopt;
+    }
+    if (call.output.empty()) return PaperKind::Png;
+    const std::string ext = std::filesystem::path(call.output).extension().string();
+    const auto kind = ext.empty() ? std::nullopt : kindNamed(ext.substr(1));
+    if (!kind) error = call.output + ": the output must end in .png, .svg, .pdf or .dxf";
+    return kind;
+}
+
+// The preview's own pictures: PNG without --dpi, and SVG or PDF with --screen.
+Paint screenPaint(const RenderCall& call, PaperKind kind) {
+    if (kind == PaperKind::Png && call.dpi.empty()) return paintPng;
+    if (!call.screen) return nullptr;
+    if (kind == PaperKind::Svg) return paintSvg;
+    if (kind == PaperKind::Pdf) return paintPdf;
     return nullptr;
+}
+
+// A whole number of dots per inch from 1 to 2400.
+std::optional<int> dpiOf(const std::string& text) {
+    int dpi = 0;
+    const auto [end, e] = std::from_chars(text.data(), text.data() + text.size(), dpi);
+    if (e != std::errc() || end != text.data() + text.size() || dpi < 1 || dpi > 2400) return {};
+    return dpi;
+}
+
+// Checks the printing options and turns them into a request; nothing, with the reason in
+// error, for a bad value.
+std::optional<PaperRequest> paperRequest(const RenderCall& call, PaperKind kind,
+                                         std::string& error) {
+    PaperRequest r{call.view, call.lastRead, call.result, kind, 96, {}};
+    r.style.monochrome = call.monochrome;
+    if (!call.dpi.empty()) {
+        const auto dpi = dpiOf(call.dpi);
+        if (!dpi) error = "--dpi takes a whole number from 1 to 2400, not \"" + call.dpi + "\"";
+        r.dpi = dpi.value_or(96);
+    }
+    if (!call.penWidths.empty()) {
+        const auto widths = parsePenWidths(call.penWidths);
+        if (!widths)
+            error = "--pen-widths takes up to 16 widths in millimetres for pens 1, 2, ..., each "
+                    "above 0 and at most 10, such as 0.13,0.18,0.25, not \"" +
+                    call.penWidths + "\"";
+        r.style.penWidths = widths.value_or(r.style.penWidths);
+    }
+    if (!error.empty()) return std::nullopt;
+    return r;
+}
+
+bool toStandardOutput(const RenderCall& call) {
+    return call.output.empty() || call.output == "-";
+}
+
+// The file is replaced whole or left as it was; standard output gets the bytes as they are.
+int writePaper(const RenderCall& call, const PaperRequest& request) {
+    const PaperOutput out = paintPaper(request);
+    const std::string name = toStandardOutput(call) ? "-" : call.output;
+    bool written = out.bytes.has_value();
+    if (written && toStandardOutput(call))
+        written =
+            std::fwrite(out.bytes->data(), 1, out.bytes->size(), stdout) == out.bytes->size() &&
+            std::fflush(stdout) == 0;
+    else if (written)
+        written = replaceFileWhole(call.output, *out.bytes);
+    if (!written) {
+        std::cerr << name << ": ファイルを保存できません：" << name << '\n';
+        return ExitBadCall;
+    }
+    return out.messages > 0 ? ExitFailed : ExitConverted;
 }
 
 // The whole file appears at once, or not at all: written beside the target, then renamed.
 int writeOutput(const RenderCall& call, Paint paint) {
     Painted p;
-    if (call.output.empty()) {
+    if (toStandardOutput(call)) {
         QFile out;
         out.open(stdout, QIODevice::WriteOnly);
         p = paint(call, out);
@@ -211,7 +297,7 @@ int writeOutput(const RenderCall& call, Paint paint) {
         p.written = p.written && out.commit();
     }
     if (!p.written) {
-        const std::string name = call.output.empty() ? "-" : call.output;
+        const std::string name = toStandardOutput(call) ? "-" : call.output;
         std::cerr << name << ": ファイルを保存できません：" << name << '\n';
         return ExitBadCall;
     }
@@ -249,19 +335,26 @@ int runRender(int argc, char** argv) {
         std::cerr << "kestrel-cli render: " << error << '\n' << Usage;
         return ExitBadCall;
     }
-    const Paint paint = paintFor(call->output);
-    if (!paint) {
-        std::cerr << call->output << ": the output must end in .png, .svg or .pdf\n";
+    std::string problem;
+    const std::optional<PaperKind> kind = kindFor(*call, problem);
+    const std::optional<PaperRequest> request =
+        kind ? paperRequest(*call, *kind, problem) : std::nullopt;
+    if (!request) {
+        std::cerr << "kestrel-cli render: " << problem << '\n' << Usage;
         return ExitBadCall;
     }
-    if (call->output.empty() && isatty(STDOUT_FILENO)) {
+    if (toStandardOutput(*call) && isatty(STDOUT_FILENO)) {
         std::cerr << "kestrel-cli render: no -o given, and a picture is not for the terminal\n"
                   << Usage;
         return ExitBadCall;
     }
     if (!inputsReadable(*call)) return ExitBadCall;
-    ensureApplication();
-    return writeOutput(*call, paint);
+    // Only the preview's pictures are painted by Qt; printed pages need no application.
+    if (const Paint paint = screenPaint(*call, *kind)) {
+        ensureApplication();
+        return writeOutput(*call, paint);
+    }
+    return writePaper(*call, *request);
 }
 
 } // namespace kestrel
