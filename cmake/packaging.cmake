@@ -19,11 +19,14 @@ install(FILES ${kestrel_packaging}/kestrel.svg
 install(FILES ${kestrel_packaging}/kestrel-jwc.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The Debian package's licence statement, where Debian looks for it.
+install(FILES ${kestrel_packaging}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrel)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kestrel)
 set(CPACK_PACKAGE_VENDOR "KESTREL")
 set(CPACK_PACKAGE_CONTACT "KESTREL maintainers <kestrel@localhost>")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "two-point perspectives from Jw_cad drawings of plans and elevations")
 set(CPACK_PACKAGE_DESCRIPTION

@@ -46,9 +46,10 @@ struct RenderCall {
     BatchOptions view;
     bool result = false;
     bool screen = false, monochrome = false;
-    std::string dpi, penWidths, format; // as typed; empty when not given
-    std::string output;                 // empty: PNG to standard output
-    std::string lastRead;               // the drawing the window would show: the last one named
+    std::string dpi, penWidths, format;  // as typed
+    std::vector<std::string_view> given; // the text options named, empty values too
+    std::string output;                  // empty: PNG to standard output
+    std::string lastRead;                // the drawing the window would show: the last one named
 };
 
 // Options with a text, each the edit box it stands for, and the output.
@@ -77,9 +78,11 @@ bool takeText(int argc, char** argv, int& i, RenderCall& call, std::string& erro
         std::string& text = o.field ? call.*o.field : call.view.*o.viewField;
         if (arg.size() > o.name.size() && arg.starts_with(o.name) && arg[o.name.size()] == '=') {
             text = std::string(arg.substr(o.name.size() + 1));
+            call.given.push_back(o.name);
             return true;
         }
         if (arg != o.name) continue;
+        call.given.push_back(o.name);
         if (i + 1 >= argc)
             error = std::string(arg) + " needs a value";
         else
@@ -203,8 +206,12 @@ std::optional<PaperKind> kindNamed(std::string name) {
 
 // --format names the kind; else the output's extension, in any case; standard output
 // without --format takes PNG, as it always has.
+bool named(const RenderCall& call, std::string_view option) {
+    return std::find(call.given.begin(), call.given.end(), option) != call.given.end();
+}
+
 std::optional<PaperKind> kindFor(const RenderCall& call, std::string& error) {
-    if (!call.format.empty()) {
+    if (named(call, "--format")) {
         const auto kind = kindNamed(call.format);
         if (!kind) error = "--format takes png, svg, pdf or dxf, not \"" + call.format + "\"";
         return kind;
@@ -222,7 +229,7 @@ std::optional<PaperKind> kindFor(const RenderCall& call, std::string& error) {
 
 // The preview's own pictures: PNG without --dpi, and SVG or PDF with --screen.
 Paint screenPaint(const RenderCall& call, PaperKind kind) {
-    if (kind == PaperKind::Png && call.dpi.empty()) return paintPng;
+    if (kind == PaperKind::Png && !named(call, "--dpi")) return paintPng;
     if (!call.screen) return nullptr;
     if (kind == PaperKind::Svg) return paintSvg;
     if (kind == PaperKind::Pdf) return paintPdf;
@@ -243,12 +250,12 @@ std::optional<PaperRequest> paperRequest(const RenderCall& call, PaperKind kind,
                                          std::string& error) {
     PaperRequest r{call.view, call.lastRead, call.result, kind, 96, {}};
     r.style.monochrome = call.monochrome;
-    if (!call.dpi.empty()) {
+    if (named(call, "--dpi")) {
         const auto dpi = dpiOf(call.dpi);
         if (!dpi) error = "--dpi takes a whole number from 1 to 2400, not \"" + call.dpi + "\"";
         r.dpi = dpi.value_or(96);
     }
-    if (!call.penWidths.empty()) {
+    if (named(call, "--pen-widths")) {
         const auto widths = parsePenWidths(call.penWidths);
         if (!widths)
             error = "--pen-widths takes up to 16 widths in millimetres for pens 1, 2, ..., each "

@@ -78,7 +78,8 @@ void CairoPaperSurface::startSurface(double widthMm, double heightMm) {
         surface_ = cairo_pdf_surface_create_for_stream(appendBytes, &bytes_, w, h);
         cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "KESTREL");
     } else if (format_ == Format::Svg) {
-        surface_ = cairo_svg_surface_create_for_stream(appendBytes, &bytes_, w, h);
+        // With millimetres as the document's unit, Cairo takes the size and every length in them.
+        surface_ = cairo_svg_surface_create_for_stream(appendBytes, &bytes_, widthMm, heightMm);
         cairo_svg_surface_set_document_unit(surface_, CAIRO_SVG_UNIT_MM);
     } else {
         surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pngPixels(widthMm, dpi_),
@@ -100,7 +101,9 @@ void CairoPaperSurface::beginPage(double widthMm, double heightMm) {
         cairo_pdf_surface_set_size(surface_, widthMm * PointsPerMm, heightMm * PointsPerMm);
     ++pages_;
     cairo_identity_matrix(cr_);
-    const double unit = format_ == Format::Png ? dpi_ / 25.4 : PointsPerMm;
+    const double unit = format_ == Format::Png   ? dpi_ / 25.4
+                        : format_ == Format::Svg ? 1
+                                                 : PointsPerMm;
     cairo_scale(cr_, unit, unit);
     cairo_set_source_rgb(cr_, 1, 1, 1);
     cairo_paint(cr_);
