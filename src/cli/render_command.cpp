@@ -3,6 +3,7 @@
 
 #include "app/drawing_load.h"
 #include "cli/render_paper.h"
+#include "cli/view_options.h"
 #include "display/display_pipeline.h"
 #include "drawing/workspace.h"
 #include "perspective/conversion.h"
@@ -38,8 +39,9 @@ namespace {
 constexpr int ExitConverted = 0, ExitFailed = 1, ExitBadCall = 2;
 constexpr const char* Usage =
     "usage: kestrel-cli render [--result] [--angle T] [--distance T] [--eye-distance T]\n"
-    "                          [--eye-height T] [--horizon] [--dpi=N] [--monochrome]\n"
-    "                          [--pen-widths=LIST] [--screen] [--format=png|svg|pdf|dxf]\n"
+    "                          [--eye-height T] [--horizon] [--view=two-point|bird|parallel]\n"
+    "                          [--pitch=DEG] [--dpi=N] [--monochrome] [--pen-widths=LIST]\n"
+    "                          [--screen] [--format=png|svg|pdf|dxf]\n"
     "                          [-o OUT.png|OUT.svg|OUT.pdf|OUT.dxf|-] IN.jwc [...]\n";
 
 struct RenderCall {
@@ -58,7 +60,7 @@ struct TextOption {
     std::string RenderCall::*field;
     std::string BatchOptions::*viewField;
 };
-constexpr std::array<TextOption, 9> TextOptions = {{
+constexpr std::array<TextOption, 11> TextOptions = {{
     {"--dpi", &RenderCall::dpi, nullptr},
     {"--pen-widths", &RenderCall::penWidths, nullptr},
     {"--format", &RenderCall::format, nullptr},
@@ -66,6 +68,8 @@ constexpr std::array<TextOption, 9> TextOptions = {{
     {"--distance", nullptr, &BatchOptions::distance},
     {"--eye-distance", nullptr, &BatchOptions::eyeDistance},
     {"--eye-height", nullptr, &BatchOptions::eyeHeight},
+    {"--view", nullptr, &BatchOptions::view},
+    {"--pitch", nullptr, &BatchOptions::pitch},
     {"-o", &RenderCall::output, nullptr},
     {"--output", &RenderCall::output, nullptr},
 }};
@@ -122,6 +126,7 @@ std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
         else if (!takeText(argc, argv, i, call, error))
             error = "unknown option " + std::string(arg);
     }
+    if (error.empty()) error = viewOptionsError(call.view);
     if (error.empty() && call.view.inputs.empty()) error = "no drawing to render";
     if (error.empty() && call.view.inputs.size() > MaxRegisteredFiles)
         error = "at most 10 drawings can be converted in one run";
