@@ -3,6 +3,7 @@
 
 #include "app/drawing_load.h"
 #include "cli/render_paper.h"
+#include "cli/turn_frames.h"
 #include "cli/view_options.h"
 #include "display/display_pipeline.h"
 #include "drawing/workspace.h"
@@ -40,8 +41,8 @@ constexpr int ExitConverted = 0, ExitFailed = 1, ExitBadCall = 2;
 constexpr const char* Usage =
     "usage: kestrel-cli render [--result] [--angle T] [--distance T] [--eye-distance T]\n"
     "                          [--eye-height T] [--horizon] [--view=two-point|bird|parallel]\n"
-    "                          [--pitch=DEG] [--dpi=N] [--monochrome] [--pen-widths=LIST]\n"
-    "                          [--screen] [--format=png|svg|pdf|dxf]\n"
+    "                          [--pitch=DEG] [--turn=FROM:TO:STEP] [--dpi=N] [--monochrome]\n"
+    "                          [--pen-widths=LIST] [--screen] [--format=png|svg|pdf|dxf]\n"
     "                          [-o OUT.png|OUT.svg|OUT.pdf|OUT.dxf|-] IN.jwc [...]\n";
 
 struct RenderCall {
@@ -52,6 +53,9 @@ struct RenderCall {
     std::vector<std::string_view> given; // the text options named, empty values too
     std::string output;                  // empty: PNG to standard output
     std::string lastRead;                // the drawing the window would show: the last one named
+    std::string turn;                    // --turn FROM:TO:STEP
+    bool turnGiven = false;
+    std::vector<float> turnAngles;
 };
 
 // Options with a text, each the edit box it stands for, and the output.
@@ -60,7 +64,7 @@ struct TextOption {
     std::string RenderCall::*field;
     std::string BatchOptions::*viewField;
 };
-constexpr std::array<TextOption, 11> TextOptions = {{
+constexpr std::array<TextOption, 12> TextOptions = {{
     {"--dpi", &RenderCall::dpi, nullptr},
     {"--pen-widths", &RenderCall::penWidths, nullptr},
     {"--format", &RenderCall::format, nullptr},
@@ -72,6 +76,7 @@ constexpr std::array<TextOption, 11> TextOptions = {{
     {"--pitch", nullptr, &BatchOptions::pitch},
     {"-o", &RenderCall::output, nullptr},
     {"--output", &RenderCall::output, nullptr},
+    {"--turn", &RenderCall::turn, nullptr},
 }};
 
 // Takes "--name=TEXT" or "--name TEXT" at argv[i], moving i past its text; false when argv[i]
@@ -109,6 +114,17 @@ void addInput(RenderCall& call, std::string_view arg, std::string& error) {
     call.lastRead = path;
 }
 
+// A turn is of the perspective, and its frames are files of their own.
+void checkTurn(RenderCall& call, std::string& error) {
+    if (!call.result) {
+        error = "--turn needs --result";
+    } else if (call.output.empty() || call.output == "-") {
+        error = "--turn needs -o OUT: its frames are files beside OUT";
+    } else if (auto angles = kestrel::turnAngles(call.turn, error)) {
+        call.turnAngles = std::move(*angles);
+    }
+}
+
 // argv[0] is the command's own name.
 std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
     RenderCall call;
@@ -125,7 +141,10 @@ std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
             (arg == "--screen" ? call.screen : call.monochrome) = true;
         else if (!takeText(argc, argv, i, call, error))
             error = "unknown option " + std::string(arg);
+        else
+            call.turnGiven = call.turnGiven || arg.starts_with("--turn");
     }
+    if (error.empty() && call.turnGiven) checkTurn(call, error);
     if (error.empty()) error = viewOptionsError(call.view);
     if (error.empty() && call.view.inputs.empty()) error = "no drawing to render";
     if (error.empty() && call.view.inputs.size() > MaxRegisteredFiles)
@@ -361,11 +380,12 @@ int runRender(int argc, char** argv) {
         return ExitBadCall;
     }
     if (!inputsReadable(*call)) return ExitBadCall;
-    // Only the preview's pictures are painted by Qt; printed pages need no application.
-    if (const Paint paint = screenPaint(*call, *kind)) {
-        ensureApplication();
-        return writeOutput(*call, paint);
-    }
+    // Only the preview's pictures are painted by Qt; printed pages need no application. A
+    // turn's frames are the preview's pictures, one per angle.
+    const Paint paint = screenPaint(*call, *kind);
+    if (call->turnGiven || paint) ensureApplication();
+    if (call->turnGiven) return writeTurnFrames(call->view, call->output, call->turnAngles);
+    if (paint) return writeOutput(*call, paint);
     return writePaper(*call, *request);
 }
 
