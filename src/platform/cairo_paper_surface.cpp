@@ -6,6 +6,7 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrel {
@@ -18,6 +19,8 @@ constexpr const char* FontFamily = "IPAPGothic";
 // A curve flatter than this is drawn as chords: Cairo cannot turn space flat to nothing.
 constexpr double FlattestRatio = 1e-6;
 constexpr int FlatChords = 64;
+// How far a text's characters may be pushed together or apart to fill its base line.
+constexpr double MinSpread = 0.1, MaxSpread = 100;
 
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -53,6 +56,17 @@ bool validUtf8(std::string_view s) {
         i += 1 + extra;
     }
     return true;
+}
+
+// Moves the glyphs' start points apart (or together) so that the last glyph ends at width.
+void spread(cairo_t* cr, cairo_glyph_t* glyphs, int count, double width) {
+    if (count < 2 || !(width > 0)) return;
+    cairo_text_extents_t e;
+    cairo_scaled_font_glyph_extents(cairo_get_scaled_font(cr), glyphs, count, &e);
+    const double lastStart = glyphs[count - 1].x, lastAdvance = e.x_advance - lastStart;
+    if (!(lastStart > 0)) return;
+    const double k = std::clamp((width - lastAdvance) / lastStart, MinSpread, MaxSpread);
+    for (int i = 0; i < count; ++i) glyphs[i].x *= k;
 }
 
 } // namespace
@@ -186,25 +200,35 @@ void CairoPaperSurface::dot(double x, double y, double radius, Rgb colour) {
     cairo_fill(cr_);
 }
 
+// Glyphs keep the font's shapes and are spread along the base line to its width: a scaled font
+// per text (a stretch in the matrix) would make Cairo build and embed a font for every text.
+// The clusters tie glyphs to the characters, so that the PDF's text can be searched.
 void CairoPaperSurface::text(std::string_view utf8, double x, double y, double angle, double height,
                              double width, Rgb colour) {
     if (!cr_ || utf8.empty() || !validUtf8(utf8)) return;
     if (!std::isfinite(x + y + angle + height + width) || !(height > 0)) return;
     stroke();
-    const std::string s(utf8);
     cairo_save(cr_);
     cairo_translate(cr_, x, y);
     cairo_rotate(cr_, angle);
     cairo_set_font_size(cr_, height);
-    if (width > 0) {
-        cairo_text_extents_t e;
-        cairo_text_extents(cr_, s.c_str(), &e);
-        if (e.x_advance > 0) cairo_scale(cr_, width / e.x_advance, 1);
+    cairo_scaled_font_t* font = cairo_get_scaled_font(cr_);
+    cairo_glyph_t* glyphs = nullptr;
+    cairo_text_cluster_t* clusters = nullptr;
+    int glyphCount = 0, clusterCount = 0;
+    cairo_text_cluster_flags_t flags{};
+    const int length = static_cast<int>(utf8.size());
+    if (cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8.data(), length, &glyphs, &glyphCount,
+                                         &clusters, &clusterCount,
+                                         &flags) == CAIRO_STATUS_SUCCESS) {
+        spread(cr_, glyphs, glyphCount, width);
+        useColour(colour);
+        colourIsPen_ = false;
+        cairo_show_text_glyphs(cr_, utf8.data(), length, glyphs, glyphCount, clusters, clusterCount,
+                               flags);
     }
-    useColour(colour);
-    colourIsPen_ = false;
-    cairo_move_to(cr_, 0, 0);
-    cairo_show_text(cr_, s.c_str());
+    cairo_glyph_free(glyphs);
+    cairo_text_cluster_free(clusters);
     cairo_restore(cr_);
 }
 

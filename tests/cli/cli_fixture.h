@@ -34,12 +34,19 @@ inline std::string fileBytes(const std::filesystem::path& p) {
     return ss.str();
 }
 
+// A parameterised test's name holds a "/": the folder is one level all the same.
+inline std::string folderName(std::string testName) {
+    for (char& c : testName)
+        if (c == '/') c = '-';
+    return testName;
+}
+
 class CliFolderTest : public testing::Test {
   protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
               ("kestrel-cli-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
+               folderName(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

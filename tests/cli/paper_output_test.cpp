@@ -240,8 +240,9 @@ TEST_F(PaperOutputTest, ColoursArePenColoursOrBlackWhenMonochrome) {
 TEST_F(PaperOutputTest, TextsCanBeFoundInThePdf) {
     JwcComposer c = sheet(3, 420);
     c.textStyle(1, 1, 0, 50, 0);
-    c.text(20, 100, 60, 100, utf8ToSjis("居間"), 1, 0)
-        .text(20, 80, 80, 80, utf8ToSjis("玄関ホール"), 1, 0);
+    // Base lines as long as the texts, as Jw_cad draws them: 5 mm a character.
+    c.text(20, 100, 30, 100, utf8ToSjis("居間"), 1, 0)
+        .text(20, 80, 45, 80, utf8ToSjis("玄関ホール"), 1, 0);
     write("a.jwc", c);
     ASSERT_EQ(cli("render", {"-o", "a.pdf", "a.jwc"}).status, 0);
     const ProgramRun text = shell("pdftotext a.pdf -");
