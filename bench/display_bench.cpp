@@ -3,8 +3,8 @@
 #include "display/display_pipeline.h"
 #include "drawing/workspace.h"
 #include "full_capacity_drawing.h"
-#include "platform/qt_preview_painting.h"
-#include "platform/qt_raster_surface.h"
+#include "platform/qt/qt_preview_painting.h"
+#include "platform/qt/qt_raster_surface.h"
 #include "platform/text_encoding.h"
 
 #include <QGlyphRun>

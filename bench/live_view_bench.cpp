@@ -7,7 +7,7 @@
 #include "perspective/view_input.h"
 #include "perspective/view_kinds.h"
 #include "platform/batch_form.h"
-#include "platform/qt_raster_surface.h"
+#include "platform/qt/qt_raster_surface.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

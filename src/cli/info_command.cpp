@@ -1,6 +1,7 @@
 // kestrel-cli info FILE.jwc: what the reader makes of a drawing, or why it refuses it.
 #include "cli/cli_commands.h"
 
+#include "cli/command_line.h"
 #include "drawing/jwc_reader.h"
 #include "drawing/leading_number.h"
 
@@ -15,6 +16,7 @@ namespace kestrel {
 namespace {
 
 constexpr int Readable = 0, Rejected = 1, NotReadable = 2;
+constexpr const char* Usage = "usage: kestrel-cli info FILE.jwc\n";
 
 bool canBeOpened(const std::string& path) {
     std::error_code error;
@@ -45,11 +47,13 @@ void printOverflow(const std::string& path, const DrawingTables& t) {
 } // namespace
 
 int runInfo(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: kestrel-cli info FILE.jwc\n";
+    const cli::Parsed parsed = cli::parseCommandLine(cli::Info, argc, argv, cli::keepArgument);
+    if (!parsed.error.empty()) return cli::badCall("info", parsed.error, Usage);
+    if (parsed.line.args.size() != 1) {
+        std::cerr << Usage;
         return NotReadable;
     }
-    const std::string path = argv[1];
+    const std::string path = parsed.line.args.front();
     if (!canBeOpened(path)) {
         std::cerr << path << ": ファイルがありません！\n";
         return NotReadable;

@@ -2,6 +2,7 @@
 #include "cli/cli_commands.h"
 
 #include "app/drawing_load.h"
+#include "cli/command_line.h"
 #include "cli/render_paper.h"
 #include "cli/turn_frames.h"
 #include "cli/view_options.h"
@@ -10,14 +11,13 @@
 #include "perspective/conversion.h"
 #include "platform/batch_form.h"
 #include "platform/file_replace.h"
-#include "platform/qt_raster_surface.h"
-#include "platform/qt_vector_surface.h"
+#include "platform/qt/qt_raster_surface.h"
+#include "platform/qt/qt_vector_surface.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QSaveFile>
 
-#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -31,6 +31,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace kestrel {
@@ -48,71 +49,15 @@ constexpr const char* Usage =
 struct RenderCall {
     BatchOptions view;
     bool result = false;
-    bool screen = false, monochrome = false;
-    std::string dpi, penWidths, format;  // as typed
-    std::vector<std::string_view> given; // the text options named, empty values too
-    std::string output;                  // empty: PNG to standard output
-    std::string lastRead;                // the drawing the window would show: the last one named
-    std::string turn;                    // --turn FROM:TO:STEP
+    std::string output;   // empty: PNG to standard output
+    std::string lastRead; // the drawing the window would show: the last one named
+    std::string turn;     // --turn FROM:TO:STEP
     bool turnGiven = false;
     std::vector<float> turnAngles;
+    // The printing options as typed, nothing when not named.
+    std::optional<std::string> dpi, penWidths, format;
+    bool screen = false, monochrome = false;
 };
-
-// Options with a text, each the edit box it stands for, and the output.
-struct TextOption {
-    std::string_view name;
-    std::string RenderCall::*field;
-    std::string BatchOptions::*viewField;
-};
-constexpr std::array<TextOption, 12> TextOptions = {{
-    {"--dpi", &RenderCall::dpi, nullptr},
-    {"--pen-widths", &RenderCall::penWidths, nullptr},
-    {"--format", &RenderCall::format, nullptr},
-    {"--angle", nullptr, &BatchOptions::angle},
-    {"--distance", nullptr, &BatchOptions::distance},
-    {"--eye-distance", nullptr, &BatchOptions::eyeDistance},
-    {"--eye-height", nullptr, &BatchOptions::eyeHeight},
-    {"--view", nullptr, &BatchOptions::view},
-    {"--pitch", nullptr, &BatchOptions::pitch},
-    {"-o", &RenderCall::output, nullptr},
-    {"--output", &RenderCall::output, nullptr},
-    {"--turn", &RenderCall::turn, nullptr},
-}};
-
-// Takes "--name=TEXT" or "--name TEXT" at argv[i], moving i past its text; false when argv[i]
-// is no text option.
-bool takeText(int argc, char** argv, int& i, RenderCall& call, std::string& error) {
-    const std::string_view arg = argv[i];
-    for (const TextOption& o : TextOptions) {
-        std::string& text = o.field ? call.*o.field : call.view.*o.viewField;
-        if (arg.size() > o.name.size() && arg.starts_with(o.name) && arg[o.name.size()] == '=') {
-            text = std::string(arg.substr(o.name.size() + 1));
-            call.given.push_back(o.name);
-            return true;
-        }
-        if (arg != o.name) continue;
-        call.given.push_back(o.name);
-        if (i + 1 >= argc)
-            error = std::string(arg) + " needs a value";
-        else
-            text = argv[++i];
-        return true;
-    }
-    return false;
-}
-
-// Registered paths are full paths, and the same drawing twice is listed once, as in the
-// window; the window still shows the drawing read last.
-void addInput(RenderCall& call, std::string_view arg, std::string& error) {
-    const std::string path = fullPathOf(arg);
-    if (path.empty()) {
-        error = "an empty file name names no drawing";
-        return;
-    }
-    std::vector<std::string>& inputs = call.view.inputs;
-    if (std::find(inputs.begin(), inputs.end(), path) == inputs.end()) inputs.push_back(path);
-    call.lastRead = path;
-}
 
 // A turn is of the perspective, and its frames are files of their own.
 void checkTurn(RenderCall& call, std::string& error) {
@@ -125,25 +70,21 @@ void checkTurn(RenderCall& call, std::string& error) {
     }
 }
 
-// argv[0] is the command's own name.
+// The options are read by the shared table; what a picture needs is checked here. The output
+// is the picture, not the answer to a save dialog, so it leaves the view's own output empty.
 std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
+    cli::Parsed parsed = cli::parseCommandLine(cli::Render, argc, argv, cli::addInput);
+    error = parsed.error;
     RenderCall call;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc && error.empty(); ++i) {
-        const std::string_view arg = argv[i];
-        if (optionsEnded || arg == "-" || !arg.starts_with("-"))
-            addInput(call, arg, error);
-        else if (arg == "--")
-            optionsEnded = true;
-        else if (arg == "--result" || arg == "--horizon")
-            (arg == "--result" ? call.result : call.view.horizon) = true;
-        else if (arg == "--screen" || arg == "--monochrome")
-            (arg == "--screen" ? call.screen : call.monochrome) = true;
-        else if (!takeText(argc, argv, i, call, error))
-            error = "unknown option " + std::string(arg);
-        else
-            call.turnGiven = call.turnGiven || arg.starts_with("--turn");
-    }
+    call.view = std::move(parsed.line.batch);
+    call.output = std::exchange(call.view.output, {});
+    call.result = parsed.line.result;
+    call.lastRead = parsed.line.lastRead;
+    call.turn = parsed.line.turn;
+    call.turnGiven = parsed.line.turnGiven;
+    call.dpi = parsed.line.dpi, call.penWidths = parsed.line.penWidths;
+    call.format = parsed.line.format;
+    call.screen = parsed.line.screen, call.monochrome = parsed.line.monochrome;
     if (error.empty() && call.turnGiven) checkTurn(call, error);
     if (error.empty()) error = viewOptionsError(call.view);
     if (error.empty() && call.view.inputs.empty()) error = "no drawing to render";
@@ -230,14 +171,10 @@ std::optional<PaperKind> kindNamed(std::string name) {
 
 // --format names the kind; else the output's extension, in any case; standard output
 // without --format takes PNG, as it always has.
-bool named(const RenderCall& call, std::string_view option) {
-    return std::find(call.given.begin(), call.given.end(), option) != call.given.end();
-}
-
 std::optional<PaperKind> kindFor(const RenderCall& call, std::string& error) {
-    if (named(call, "--format")) {
-        const auto kind = kindNamed(call.format);
-        if (!kind) error = "--format takes png, svg, pdf or dxf, not \"" + call.format + "\"";
+    if (call.format) {
+        const auto kind = kindNamed(*call.format);
+        if (!kind) error = "--format takes png, svg, pdf or dxf, not \"" + *call.format + "\"";
         return kind;
     }
     if (call.output == "-") {
@@ -253,7 +190,7 @@ std::optional<PaperKind> kindFor(const RenderCall& call, std::string& error) {
 
 // The preview's own pictures: PNG without --dpi, and SVG or PDF with --screen.
 Paint screenPaint(const RenderCall& call, PaperKind kind) {
-    if (kind == PaperKind::Png && !named(call, "--dpi")) return paintPng;
+    if (kind == PaperKind::Png && !call.dpi) return paintPng;
     if (!call.screen) return nullptr;
     if (kind == PaperKind::Svg) return paintSvg;
     if (kind == PaperKind::Pdf) return paintPdf;
@@ -274,17 +211,17 @@ std::optional<PaperRequest> paperRequest(const RenderCall& call, PaperKind kind,
                                          std::string& error) {
     PaperRequest r{call.view, call.lastRead, call.result, kind, 96, {}};
     r.style.monochrome = call.monochrome;
-    if (named(call, "--dpi")) {
-        const auto dpi = dpiOf(call.dpi);
-        if (!dpi) error = "--dpi takes a whole number from 1 to 2400, not \"" + call.dpi + "\"";
+    if (call.dpi) {
+        const auto dpi = dpiOf(*call.dpi);
+        if (!dpi) error = "--dpi takes a whole number from 1 to 2400, not \"" + *call.dpi + "\"";
         r.dpi = dpi.value_or(96);
     }
-    if (named(call, "--pen-widths")) {
-        const auto widths = parsePenWidths(call.penWidths);
+    if (call.penWidths) {
+        const auto widths = parsePenWidths(*call.penWidths);
         if (!widths)
             error = "--pen-widths takes up to 16 widths in millimetres for pens 1, 2, ..., each "
                     "above 0 and at most 10, such as 0.13,0.18,0.25, not \"" +
-                    call.penWidths + "\"";
+                    *call.penWidths + "\"";
         r.style.penWidths = widths.value_or(r.style.penWidths);
     }
     if (!error.empty()) return std::nullopt;
@@ -362,18 +299,11 @@ void ensureApplication() {
 int runRender(int argc, char** argv) {
     std::string error;
     const std::optional<RenderCall> call = parse(argc, argv, error);
-    if (!call) {
-        std::cerr << "kestrel-cli render: " << error << '\n' << Usage;
-        return ExitBadCall;
-    }
-    std::string problem;
-    const std::optional<PaperKind> kind = kindFor(*call, problem);
+    if (!call) return cli::badCall("render", error, Usage);
+    const std::optional<PaperKind> kind = kindFor(*call, error);
     const std::optional<PaperRequest> request =
-        kind ? paperRequest(*call, *kind, problem) : std::nullopt;
-    if (!request) {
-        std::cerr << "kestrel-cli render: " << problem << '\n' << Usage;
-        return ExitBadCall;
-    }
+        kind ? paperRequest(*call, *kind, error) : std::nullopt;
+    if (!request) return cli::badCall("render", error, Usage);
     if (toStandardOutput(*call) && isatty(STDOUT_FILENO)) {
         std::cerr << "kestrel-cli render: no -o given, and a picture is not for the terminal\n"
                   << Usage;

@@ -6,8 +6,8 @@
 #include "perspective/conversion.h"
 #include "perspective/kept_projection.h"
 #include "perspective/view_input.h"
-#include "platform/qt_raster_surface.h"
-#include "platform/qt_vector_surface.h"
+#include "platform/qt/qt_raster_surface.h"
+#include "platform/qt/qt_vector_surface.h"
 
 #include <QSaveFile>
 

@@ -1,7 +1,7 @@
 // SVG and PDF output of the preview through QSvgGenerator and QPdfWriter.
-#include "platform/qt_vector_surface.h"
+#include "platform/qt/qt_vector_surface.h"
 
-#include "platform/qt_preview_painting.h"
+#include "platform/qt/qt_preview_painting.h"
 #include "platform/text_encoding.h"
 
 #include <QIODevice>
