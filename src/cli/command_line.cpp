@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 
 namespace kestrel::cli {
 
@@ -16,6 +17,30 @@ constexpr unsigned Viewing = Convert | Render;
 template <std::string BatchOptions::*Field>
 std::string setText(CommandLine& line, std::string_view value) {
     line.batch.*Field = std::string(value);
+    return {};
+}
+
+// One side of a picture: digits only, within what a picture of ours can reasonably need.
+std::optional<int> pictureSide(std::string_view digits) {
+    if (digits.empty() || digits.size() > 5) return std::nullopt;
+    int n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n < MinPictureSide || n > MaxPictureSide) return std::nullopt;
+    return n;
+}
+
+// "--size WxH", as 1920x1080.
+std::string setPictureSize(CommandLine& line, std::string_view value) {
+    const std::size_t x = value.find_first_of("xX");
+    const auto w = x == std::string_view::npos ? std::nullopt : pictureSide(value.substr(0, x));
+    const auto h = x == std::string_view::npos ? std::nullopt : pictureSide(value.substr(x + 1));
+    if (!w || !h)
+        return "--size takes WIDTHxHEIGHT in pixels, each " + std::to_string(MinPictureSide) +
+               " to " + std::to_string(MaxPictureSide) + ", not \"" + std::string(value) + "\"";
+    line.width = *w, line.height = *h;
     return {};
 }
 
@@ -51,6 +76,12 @@ constexpr OptionRow Rows[] = {
          line.turnGiven = true;
          return std::string();
      }},
+    {"--fit", "", false, Render,
+     [](CommandLine& line, std::string_view) {
+         line.fit = true;
+         return std::string();
+     }},
+    {"--size", "", true, Render, setPictureSize},
     {"--result", "", false, Render,
      [](CommandLine& line, std::string_view) {
          line.result = true;
@@ -131,6 +162,11 @@ std::span<const OptionRow> optionRows() {
 
 int badCall(std::string_view name, const std::string& error, std::string_view usage) {
     std::cerr << "kestrel-cli " << name << ": " << error << '\n' << usage;
+    return 2;
+}
+
+int badValue(std::string_view name, const std::string& error) {
+    std::cerr << "kestrel-cli " << name << ": " << error << '\n';
     return 2;
 }
 

@@ -11,17 +11,23 @@
 
 namespace kestrel::cli {
 
+// The sides a --size picture may have, in pixels: a picture nobody can see up to one that still
+// fits the preview's 16-bit sizes and a few hundred megabytes.
+inline constexpr int MinPictureSide = 16, MaxPictureSide = 8192;
+
 // The subcommands, as bits so that one option row can serve several of them.
 enum Command : unsigned { Info = 1u, Convert = 2u, Render = 4u };
 
 // Everything the options of any subcommand can set. A new option adds its field here and its
 // row to the table in command_line.cpp.
 struct CommandLine {
-    BatchOptions batch;     // the four view texts, the horizon, inputs and output
-    bool result = false;    // render: the perspective instead of the drawing
-    std::string lastRead;   // render: the drawing named last, the one the window shows
-    std::string turn;       // render: --turn FROM:TO:STEP as typed
-    bool turnGiven = false; // render: --turn was named at all
+    BatchOptions batch;        // the four view texts, the horizon, inputs and output
+    bool result = false;       // render: the perspective instead of the drawing
+    std::string lastRead;      // render: the drawing named last, the one the window shows
+    std::string turn;          // render: --turn FROM:TO:STEP as typed
+    bool turnGiven = false;    // render: --turn was named at all
+    bool fit = false;          // render: the drawn lines framed instead of the sheet
+    int width = 0, height = 0; // render: --size WxH of a PNG picture; 0 for the preview's
     // render's printed outputs: values as typed, nothing when the option was not named
     std::optional<std::string> dpi, penWidths, format;
     bool screen = false, monochrome = false;
@@ -62,5 +68,7 @@ std::span<const OptionRow> optionRows();
 
 // "kestrel-cli NAME: ERROR", then the usage; the exit status of a bad call.
 int badCall(std::string_view name, const std::string& error, std::string_view usage);
+// "kestrel-cli NAME: ERROR" alone: a value that cannot be used is said in one line.
+int badValue(std::string_view name, const std::string& error);
 
 } // namespace kestrel::cli

@@ -7,6 +7,7 @@
 #include "cli/turn_frames.h"
 #include "cli/view_options.h"
 #include "display/display_pipeline.h"
+#include "display/fit_view.h"
 #include "drawing/workspace.h"
 #include "perspective/conversion.h"
 #include "platform/batch_form.h"
@@ -42,9 +43,10 @@ constexpr int ExitConverted = 0, ExitFailed = 1, ExitBadCall = 2;
 constexpr const char* Usage =
     "usage: kestrel-cli render [--result] [--angle T] [--distance T] [--eye-distance T]\n"
     "                          [--eye-height T] [--horizon] [--view=two-point|bird|parallel]\n"
-    "                          [--pitch=DEG] [--turn=FROM:TO:STEP] [--dpi=N] [--monochrome]\n"
-    "                          [--pen-widths=LIST] [--screen] [--format=png|svg|pdf|dxf]\n"
-    "                          [-o OUT.png|OUT.svg|OUT.pdf|OUT.dxf|-] IN.jwc [...]\n";
+    "                          [--pitch=DEG] [--turn=FROM:TO:STEP] [--fit] [--size=WxH]\n"
+    "                          [--dpi=N] [--monochrome] [--pen-widths=LIST] [--screen]\n"
+    "                          [--format=png|svg|pdf|dxf] [-o OUT.png|OUT.svg|OUT.pdf|OUT.dxf|-]\n"
+    "                          IN.jwc [...]\n";
 
 struct RenderCall {
     BatchOptions view;
@@ -57,22 +59,36 @@ struct RenderCall {
     // The printing options as typed, nothing when not named.
     std::optional<std::string> dpi, penWidths, format;
     bool screen = false, monochrome = false;
+    bool fit = false;
+    int width = 0, height = 0; // 0: the preview's size
 };
 
-// A turn is of the perspective, and its frames are files of their own.
-void checkTurn(RenderCall& call, std::string& error) {
+bool isPngOutput(const std::string& output) {
+    if (output.empty() || output == "-") return true;
+    std::string ext = std::filesystem::path(output).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png";
+}
+
+// A turn is of the perspective, and its frames are files of their own. True when the
+// error found is in the value itself.
+bool checkTurn(RenderCall& call, std::string& error) {
     if (!call.result) {
         error = "--turn needs --result";
     } else if (call.output.empty() || call.output == "-") {
         error = "--turn needs -o OUT: its frames are files beside OUT";
     } else if (auto angles = kestrel::turnAngles(call.turn, error)) {
         call.turnAngles = std::move(*angles);
+    } else {
+        return true;
     }
+    return false;
 }
 
 // The options are read by the shared table; what a picture needs is checked here. The output
 // is the picture, not the answer to a save dialog, so it leaves the view's own output empty.
-std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
+// `badValue` tells a value that cannot be used from a call that is wrong as a whole.
+std::optional<RenderCall> parse(int argc, char** argv, std::string& error, bool& badValue) {
     cli::Parsed parsed = cli::parseCommandLine(cli::Render, argc, argv, cli::addInput);
     error = parsed.error;
     RenderCall call;
@@ -85,8 +101,12 @@ std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
     call.dpi = parsed.line.dpi, call.penWidths = parsed.line.penWidths;
     call.format = parsed.line.format;
     call.screen = parsed.line.screen, call.monochrome = parsed.line.monochrome;
-    if (error.empty() && call.turnGiven) checkTurn(call, error);
-    if (error.empty()) error = viewOptionsError(call.view);
+    call.fit = parsed.line.fit;
+    call.width = parsed.line.width, call.height = parsed.line.height;
+    if (error.empty() && call.width > 0 && !isPngOutput(call.output))
+        error = "--size is the size of a PNG picture; SVG and PDF keep the preview's";
+    if (error.empty() && call.turnGiven) badValue = checkTurn(call, error);
+    if (error.empty()) badValue = !(error = viewOptionsError(call.view)).empty();
     if (error.empty() && call.view.inputs.empty()) error = "no drawing to render";
     if (error.empty() && call.view.inputs.size() > MaxRegisteredFiles)
         error = "at most 10 drawings can be converted in one run";
@@ -124,12 +144,15 @@ struct Painted {
     bool written = false;
 };
 
-// PNG: the preview's own pixels, as the commands left them.
+// PNG: the preview's own pixels, as the commands left them, or framed on the lines.
 Painted paintPng(const RenderCall& call, QIODevice& out) {
-    QtRasterSurface surface;
+    QtRasterSurface surface(call.width > 0 ? call.width : 630, call.height > 0 ? call.height : 448);
     auto ws = makeWorkspace();
+    ws->view.SurfaceWidth = static_cast<std::int16_t>(surface.width());
+    ws->view.SurfaceHeight = static_cast<std::int16_t>(surface.height());
     Painted p;
     p.messages = draw(call, *ws, surface);
+    if (call.fit) FITVIEW(*ws, surface);
     p.written = out.isWritable() && surface.image().save(&out, "PNG");
     return p;
 }
@@ -142,7 +165,10 @@ Painted paintDocument(const RenderCall& call, QIODevice& out, VectorSurface::For
     Painted p;
     p.messages = draw(call, *ws, blank);
     VectorSurface surface(out, format);
-    redraw(*ws, surface);
+    if (call.fit)
+        FITVIEW(*ws, surface);
+    else
+        redraw(*ws, surface);
     p.written = surface.ok() && surface.finish();
     return p;
 }
@@ -298,12 +324,14 @@ void ensureApplication() {
 
 int runRender(int argc, char** argv) {
     std::string error;
-    const std::optional<RenderCall> call = parse(argc, argv, error);
-    if (!call) return cli::badCall("render", error, Usage);
+    bool badValue = false;
+    const std::optional<RenderCall> call = parse(argc, argv, error, badValue);
+    if (!call)
+        return badValue ? cli::badValue("render", error) : cli::badCall("render", error, Usage);
     const std::optional<PaperKind> kind = kindFor(*call, error);
     const std::optional<PaperRequest> request =
         kind ? paperRequest(*call, *kind, error) : std::nullopt;
-    if (!request) return cli::badCall("render", error, Usage);
+    if (!request) return cli::badValue("render", error);
     if (toStandardOutput(*call) && isatty(STDOUT_FILENO)) {
         std::cerr << "kestrel-cli render: no -o given, and a picture is not for the terminal\n"
                   << Usage;

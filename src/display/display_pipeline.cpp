@@ -2,6 +2,7 @@
 #include "display/display_pipeline.h"
 
 #include "display/arc_renderer.h"
+#include "display/fit_view.h"
 #include "display/layer_shows.h"
 #include "display/line_renderer.h"
 #include "display/text_renderer.h"
@@ -18,8 +19,6 @@ namespace kestrel {
 
 namespace {
 
-// The preview's height-to-width ratio.
-constexpr float Aspect = 0.710429f;
 // The width of the view a rejected file is shown in.
 constexpr float RejectedWidth = 518;
 constexpr int GreyColour = 1;
@@ -33,8 +32,9 @@ float sheetWidth(const DrawingTables& t) {
 }
 
 void setView(ViewState& v, Surface& s) {
+    const float aspect = viewAspect(v);
     if (v.ZoomState == 0) {
-        v.SheetHeight = v.SheetWidth * Aspect;
+        v.SheetHeight = v.SheetWidth * aspect;
         s.setWindow(0, -v.SheetHeight, v.SheetWidth, 0);
         v.ViewX1 = 0, v.ViewY1 = -v.SheetHeight, v.ViewX2 = v.SheetWidth, v.ViewY2 = 0;
         return;
@@ -43,7 +43,7 @@ void setView(ViewState& v, Surface& s) {
     if (v.ViewY1 > v.ViewY2) std::swap(v.ViewY1, v.ViewY2);
     const float w = v.ViewX2 - v.ViewX1;
     // The box's own height plays no part: the preview's ratio gives it from the width.
-    if (w > 0) s.setWindow(v.ViewX1, v.ViewY2 - w * Aspect, v.ViewX2, v.ViewY2);
+    if (w > 0) s.setWindow(v.ViewX1, v.ViewY2 - w * aspect, v.ViewX2, v.ViewY2);
 }
 
 void drawResult(const Workspace& ws, Surface& s) {
@@ -73,13 +73,13 @@ const std::array<std::string, 5>& overflowTexts() {
 // Messages are placed from the full view's height even in a zoomed view, so that zooming
 // into a message shows it where it stood.
 void drawNotJwc(const ViewState& v, Surface& s) {
-    s.text(notJwcText(), 150, -(v.SheetWidth * Aspect) / 2, 0, 15);
+    s.text(notJwcText(), 150, -(v.SheetWidth * viewAspect(v)) / 2, 0, 15);
 }
 
 void drawOverflow(const DrawingTables& t, const ViewState& v, Surface& s) {
     static constexpr std::array<float, 5> rows = {50, 100, 125, 150, 175};
     const auto& texts = overflowTexts();
-    const float height = v.SheetWidth * Aspect;
+    const float height = v.SheetWidth * viewAspect(v);
     s.text(texts[0], 150, rows[0] - height, 0, 15);
     // Header fields 2-5 hold the four counts as read from the file.
     for (int i = 1; i < 5; ++i)
@@ -133,6 +133,10 @@ void drawDrawing(Workspace& ws, Surface& s) {
 }
 
 } // namespace
+
+bool layerDrawn(const DrawingTables& t, int code) {
+    return layerShown(t, code) != hidden;
+}
 
 void DISPGRAPH(Workspace& ws, Surface& s, std::int16_t FileVariant, float overflow) {
     ViewState& v = ws.view;

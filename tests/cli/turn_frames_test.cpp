@@ -112,6 +112,7 @@ struct BadTurn {
     const char* name;
     std::vector<std::string> args;
     const char* errorContains;
+    bool badValue = true; // said in one line; a call wrong as a whole also shows the usage
 };
 
 class BadTurnTest : public TurnFramesTest, public ::testing::WithParamInterface<BadTurn> {};
@@ -121,14 +122,15 @@ TEST_P(BadTurnTest, GivesStatusTwoAndWritesNothing) {
     args.push_back(SampleHouse);
     EXPECT_EQ(render(args), 2);
     EXPECT_NE(err.find(GetParam().errorContains), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n') == 1, GetParam().badValue) << err;
     EXPECT_TRUE(filesMade().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadTurnTest,
     ::testing::Values(
-        BadTurn{"withoutResult", {"--turn=0:90:10", "-o", "f.png"}, "--turn needs --result"},
-        BadTurn{"toStandardOutput", {"--result", "--turn=0:90:10", "-o", "-"}, "needs -o"},
+        BadTurn{"withoutResult", {"--turn=0:90:10", "-o", "f.png"}, "--turn needs --result", false},
+        BadTurn{"toStandardOutput", {"--result", "--turn=0:90:10", "-o", "-"}, "needs -o", false},
         BadTurn{"twoNumbers", {"--result", "--turn=0:90", "-o", "f.png"}, "FROM:TO:STEP"},
         BadTurn{"notANumber", {"--result", "--turn=0:ninety:5", "-o", "f.png"}, "FROM:TO:STEP"},
         BadTurn{"empty", {"--result", "--turn=", "-o", "f.png"}, "FROM:TO:STEP"},
