@@ -1,7 +1,9 @@
 // kestrel-cli info FILE.jwc: what the reader makes of a drawing, or why it refuses it.
 #include "cli/cli_commands.h"
 
+#include "app/messages.h"
 #include "cli/command_line.h"
+#include "drawing/jwc_format.h"
 #include "drawing/jwc_reader.h"
 #include "drawing/leading_number.h"
 
@@ -30,18 +32,14 @@ void printDrawing(const DrawingTables& t) {
               << "arcs: " << t.ArcLast + 1 << '\n'
               << "texts: " << t.TextLast + 1 << '\n'
               << "points: " << t.PointLast + 1 << '\n'
-              << "paper code: " << leadingNumber(t.HeaderLines[13]) << '\n'
-              << "sheet width: " << leadingNumber(t.HeaderLines[32]) << '\n'
+              << "paper code: " << leadingNumber(t.HeaderLines[jwc::PaperCodeField]) << '\n'
+              << "sheet width: " << leadingNumber(t.HeaderLines[jwc::SheetWidthField]) << '\n'
               << "group 0 scale: " << t.GroupScale[0] << '\n';
 }
 
 // The same words and counts the preview shows for a refused drawing.
 void printOverflow(const std::string& path, const DrawingTables& t) {
-    std::cerr << path << ": 要素数オーバー\n"
-              << "  線  の数：" << t.HeaderLines[2] << '\n'
-              << "円  弧の数：" << t.HeaderLines[3] << '\n'
-              << "文字列の数：" << t.HeaderLines[4] << '\n'
-              << "実  点の数：" << t.HeaderLines[5] << '\n';
+    std::cerr << path << ": " << overflowMessage(t.HeaderLines) << '\n';
 }
 
 } // namespace
@@ -64,7 +62,7 @@ int runInfo(int argc, char** argv) {
     int overflow = 0;
     READFIRST(path, *tables, tables->FileVariant, overflow);
     if (tables->FileVariant == -1) {
-        std::cerr << path << ": ｊｗｃファイルではありません\n";
+        std::cerr << path << ": " << NotJwcText << '\n';
         return Rejected;
     }
     if (overflow == 1) {

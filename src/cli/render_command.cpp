@@ -2,6 +2,7 @@
 #include "cli/cli_commands.h"
 
 #include "app/drawing_load.h"
+#include "app/messages.h"
 #include "cli/command_line.h"
 #include "cli/render_paper.h"
 #include "cli/turn_frames.h"
@@ -126,9 +127,9 @@ int draw(const RenderCall& call, Workspace& ws, Surface& surface) {
     ZUMENBYOUGA(ws, form, call.lastRead);
     // The window shows a rejected file's message on the preview; here it is said as well.
     if (ws.drawing.FileVariant == -1)
-        form.message("エラー", "ｊｗｃファイルではありません", Buttons::Ok);
+        form.message("エラー", NotJwcText, Buttons::Ok);
     else if (ws.drawing.LastReadOverflow != 0)
-        form.message("エラー", overflowText(ws.drawing), Buttons::Ok);
+        form.message("エラー", overflowMessage(ws.drawing.HeaderLines), Buttons::Ok);
     return form.messageCount();
 }
 

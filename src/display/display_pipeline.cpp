@@ -1,12 +1,14 @@
 // Redrawing the preview: the result lines, the drawing in its layer states, or a message.
 #include "display/display_pipeline.h"
 
+#include "app/messages.h"
 #include "display/arc_renderer.h"
 #include "display/fit_view.h"
 #include "display/layer_shows.h"
 #include "display/line_renderer.h"
 #include "display/text_renderer.h"
 #include "drawing/constants.h"
+#include "drawing/jwc_format.h"
 #include "drawing/leading_number.h"
 #include "platform/text_encoding.h"
 
@@ -27,7 +29,8 @@ constexpr int GreyColour = 1;
 // in the view a rejected file gets.
 float sheetWidth(const DrawingTables& t) {
     float w = 0;
-    if (!parseLeadingNumber(t.HeaderLines[32], w) || !(w > 0)) return RejectedWidth;
+    if (!parseLeadingNumber(t.HeaderLines[jwc::SheetWidthField], w) || !(w > 0))
+        return RejectedWidth;
     return w;
 }
 
@@ -59,14 +62,14 @@ void drawResult(const Workspace& ws, Surface& s) {
 
 // The messages in the drawing's own encoding, converted once.
 const std::string& notJwcText() {
-    static const std::string text = utf8ToSjis("ｊｗｃファイルではありません");
+    static const std::string text = utf8ToSjis(NotJwcText);
     return text;
 }
 
 const std::array<std::string, 5>& overflowTexts() {
     static const std::array<std::string, 5> texts = {
-        utf8ToSjis("要素数オーバー"), utf8ToSjis("  線  の数："), utf8ToSjis("円  弧の数："),
-        utf8ToSjis("文字列の数："), utf8ToSjis("実  点の数：")};
+        utf8ToSjis(OverflowTexts[0]), utf8ToSjis(OverflowTexts[1]), utf8ToSjis(OverflowTexts[2]),
+        utf8ToSjis(OverflowTexts[3]), utf8ToSjis(OverflowTexts[4])};
     return texts;
 }
 
