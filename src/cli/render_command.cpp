@@ -216,9 +216,11 @@ std::optional<PaperKind> kindFor(const RenderCall& call, std::string& error) {
 }
 
 // The preview's own pictures: PNG without --dpi, and SVG or PDF with --screen.
+// --fit frames the preview's view, which a page at true scale cannot do: it asks for the
+// preview's picture too.
 Paint screenPaint(const RenderCall& call, PaperKind kind) {
     if (kind == PaperKind::Png && !call.dpi) return paintPng;
-    if (!call.screen) return nullptr;
+    if (!call.screen && !call.fit) return nullptr;
     if (kind == PaperKind::Svg) return paintSvg;
     if (kind == PaperKind::Pdf) return paintPdf;
     return nullptr;
@@ -343,7 +345,9 @@ int runRender(int argc, char** argv) {
     // turn's frames are the preview's pictures, one per angle.
     const Paint paint = screenPaint(*call, *kind);
     if (call->turnGiven || paint) ensureApplication();
-    if (call->turnGiven) return writeTurnFrames(call->view, call->output, call->turnAngles);
+    if (call->turnGiven)
+        return writeTurnFrames(call->view, call->output, call->turnAngles,
+                               {call->fit, call->width, call->height});
     if (paint) return writeOutput(*call, paint);
     return writePaper(*call, *request);
 }
