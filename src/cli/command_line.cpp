@@ -87,6 +87,11 @@ constexpr OptionRow Rows[] = {
          line.result = true;
          return std::string();
      }},
+    {"--json", "", false, Info,
+     [](CommandLine& line, std::string_view) {
+         line.json = true;
+         return std::string();
+     }},
     {"--dpi", "", true, Render, setPrinting<&CommandLine::dpi>},
     {"--pen-widths", "", true, Render, setPrinting<&CommandLine::penWidths>},
     {"--format", "", true, Render, setPrinting<&CommandLine::format>},
