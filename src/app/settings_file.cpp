@@ -56,6 +56,9 @@ constexpr std::array<ExtraSetting, 2> ExtraSettings = {{
     {"pitch", Control::EDIT5, "30"},
 }};
 
+// What the conversion does with hidden lines; not a text control, so outside the table.
+constexpr const char* HiddenLinesKey = "hidden-lines";
+
 // "key=value"; a line without "=" is no entry.
 void readExtra(const std::string& line, Settings& out) {
     const auto eq = line.find('=');
@@ -107,6 +110,9 @@ void restoreSettings(Workspace& ws, Form& form) {
         form.setText(ViewControls[i], s.viewTexts[i]);
     for (const ExtraSetting& e : ExtraSettings)
         if (const auto value = settingValue(s, e.key)) form.setText(e.control, *value);
+    // A mode this program does not know leaves the default, and is kept in the file.
+    if (const auto value = settingValue(s, HiddenLinesKey))
+        if (const auto mode = hiddenLinesFromName(*value)) form.setHiddenLines(*mode);
     // A folder that was deleted since is ignored; LastFolder stays empty either way.
     if (folderExists(s.folder)) setCurrentFolder(s.folder);
 }
@@ -124,6 +130,11 @@ bool saveSettings(Workspace& ws, Form& form) {
         const std::string value = form.text(e.control);
         if (settingValue(s, e.key) || value != e.byDefault) setSetting(s, e.key, value);
     }
+    const HiddenLines hidden = form.hiddenLines();
+    const auto known = settingValue(s, HiddenLinesKey);
+    const bool unknownKept = known && !hiddenLinesFromName(*known) && hidden == HiddenLines::show;
+    if (!unknownKept && (known || hidden != HiddenLines::show))
+        setSetting(s, HiddenLinesKey, std::string(hiddenLinesName(hidden)));
     return writeSettingsFile(ws.StartFolder, s);
 }
 

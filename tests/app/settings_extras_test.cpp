@@ -82,5 +82,25 @@ TEST_F(SettingsExtrasTest, EntriesAfterFewerTextsStillFollowTheFifthLine) {
     EXPECT_EQ(settingValue(back, "view"), "bird");
 }
 
+TEST_F(SettingsExtrasTest, TheHiddenLineModeComesBackAfterTheFiveLines) {
+    MAIN(*ws, form);
+    form.setHiddenLines(HiddenLines::dashed);
+    ASSERT_TRUE(BUTTON5_ON(*ws, form));
+    EXPECT_EQ(settingsBytes(), start + "\n60\n0\n10000\n1600\nhidden-lines=dashed\n");
+    restart();
+    EXPECT_EQ(form.hiddenLines(), HiddenLines::dashed);
+    form.setHiddenLines(HiddenLines::show); // back to the default, yet written: it was there
+    ASSERT_TRUE(BUTTON5_ON(*ws, form));
+    EXPECT_EQ(settingsBytes(), start + "\n60\n0\n10000\n1600\nhidden-lines=show\n");
+}
+
+TEST_F(SettingsExtrasTest, AnUnknownHiddenLineModeIsKeptAndShowsAll) {
+    writeSettings(start + "\n60\n0\n10000\n1600\nhidden-lines=sketchy\n");
+    MAIN(*ws, form);
+    EXPECT_EQ(form.hiddenLines(), HiddenLines::show);
+    ASSERT_TRUE(BUTTON5_ON(*ws, form));
+    EXPECT_EQ(settingsBytes(), start + "\n60\n0\n10000\n1600\nhidden-lines=sketchy\n");
+}
+
 } // namespace
 } // namespace kestrel::test

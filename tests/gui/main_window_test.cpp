@@ -56,6 +56,8 @@ const ControlCase Controls[] = {
     {"LIST1", "", 648, 32, 144, 162},
     {"BUTTON9", "全ファイル排除　", 648, 0, 144, 32},
     {"CHECK2", "複数モード", 664, 208, 80, 16},
+    {"CHECK3", "陰線消去", 664, 280, 76, 16},
+    {"CHECK4", "破線", 744, 280, 48, 16},
 };
 
 QString captionOf(QWidget* w) {

@@ -81,6 +81,17 @@ bool QtForm::checked(CheckBox c) const {
     return window_.check(c == CheckBox::CHECK1 ? 1 : 2)->isChecked();
 }
 
+// 陰線消去 removes; 破線 beside it keeps the hidden pieces as dashed lines instead.
+HiddenLines QtForm::hiddenLines() const {
+    if (!window_.check(3)->isChecked()) return HiddenLines::show;
+    return window_.check(4)->isChecked() ? HiddenLines::dashed : HiddenLines::remove;
+}
+
+void QtForm::setHiddenLines(HiddenLines h) {
+    window_.check(3)->setChecked(h != HiddenLines::show);
+    window_.check(4)->setChecked(h == HiddenLines::dashed);
+}
+
 int QtForm::listCount() const {
     return window_.list()->count();
 }

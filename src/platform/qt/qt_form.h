@@ -19,6 +19,8 @@ class QtForm final : public Form {
     std::string text(Control c) const override;
     void setText(Control c, const std::string& text) override;
     bool checked(CheckBox c) const override;
+    HiddenLines hiddenLines() const override;
+    void setHiddenLines(HiddenLines h) override;
 
     int listCount() const override;
     int listSelected() const override;

@@ -74,7 +74,8 @@ void QtLiveView::connectBoxes() {
     for (int n = 1; n <= 5; ++n)
         QObject::connect(window_.edit(n), &QLineEdit::returnPressed, this, reproject);
     QObject::connect(window_.viewKind(), &QComboBox::currentIndexChanged, this, reproject);
-    QObject::connect(window_.check(1), &QCheckBox::toggled, this, reproject);
+    for (int n : {1, 3, 4})
+        QObject::connect(window_.check(n), &QCheckBox::toggled, this, reproject);
 }
 
 void QtLiveView::commandDone() {

@@ -28,7 +28,7 @@ struct ControlLayout {
 };
 
 // In the order the controls are defined, which is also their tab order.
-constexpr std::array<ControlLayout, 26> Controls = {{
+constexpr std::array<ControlLayout, 28> Controls = {{
     {Kind::Picture, "OP1", "", 8, 96, 630, 448},
     {Kind::Label, "TEXT1", "", 8, 32, 520, 32},
     {Kind::Button, "BUTTON1", "読　込", 8, 0, 80, 32},
@@ -52,6 +52,9 @@ constexpr std::array<ControlLayout, 26> Controls = {{
     {Kind::List, "LIST1", "", 648, 32, 144, 162},
     {Kind::Button, "BUTTON9", "全ファイル排除　", 648, 0, 144, 32},
     {Kind::Check, "CHECK2", "複数モード", 664, 208, 80, 16},
+    // Hidden lines removed, or with 破線 kept as dashed lines; under 地平線.
+    {Kind::Check, "CHECK3", "陰線消去", 664, 280, 76, 16},
+    {Kind::Check, "CHECK4", "破線", 744, 280, 48, 16},
     // The view kind and its pitch, beside the view values they go with.
     {Kind::Combo, "COMBO1", "", 664, 236, 80, 22},
     {Kind::Label, "TEXT7", "俯角", 748, 216, 44, 16},
