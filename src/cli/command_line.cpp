@@ -75,6 +75,11 @@ constexpr OptionRow Rows[] = {
          line.result = true;
          return std::string();
      }},
+    {"--json", "", false, Info,
+     [](CommandLine& line, std::string_view) {
+         line.json = true;
+         return std::string();
+     }},
 };
 
 // The row that `arg` names for `command`, and the value given after "=" when there is one.
@@ -145,6 +150,11 @@ std::span<const OptionRow> optionRows() {
 
 int badCall(std::string_view name, const std::string& error, std::string_view usage) {
     std::cerr << "kestrel-cli " << name << ": " << error << '\n' << usage;
+    return 2;
+}
+
+int badValue(std::string_view name, const std::string& error) {
+    std::cerr << "kestrel-cli " << name << ": " << error << '\n';
     return 2;
 }
 

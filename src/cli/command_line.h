@@ -26,6 +26,7 @@ struct CommandLine {
     std::string lastRead;          // render: the drawing named last, the one the window shows
     std::string turn;              // render: --turn FROM:TO:STEP as typed
     bool turnGiven = false;        // render: --turn was named at all
+    bool json = false;             // info: the tables as one JSON object
     bool fit = false;              // render: the drawn lines framed instead of the sheet
     int width = 0, height = 0;     // render: --size WxH of a PNG picture; 0 for the preview's
     std::vector<std::string> args; // the other arguments exactly as typed (info's file)
@@ -65,5 +66,7 @@ std::span<const OptionRow> optionRows();
 
 // "kestrel-cli NAME: ERROR", then the usage; the exit status of a bad call.
 int badCall(std::string_view name, const std::string& error, std::string_view usage);
+// "kestrel-cli NAME: ERROR" alone: a value that cannot be used is said in one line.
+int badValue(std::string_view name, const std::string& error);
 
 } // namespace kestrel::cli

@@ -28,11 +28,13 @@ constexpr const char* Usage =
     "                           [--pitch=DEG] -o OUT.jwc IN.jwc [IN2.jwc ...]\n";
 
 // The options are read by the shared table; what a conversion needs is checked here.
-std::optional<cli::CommandLine> parseArguments(int argc, char** argv, std::string& error) {
+// `badValue` tells a value that cannot be used from a call that is wrong as a whole.
+std::optional<cli::CommandLine> parseArguments(int argc, char** argv, std::string& error,
+                                               bool& badValue) {
     cli::Parsed parsed = cli::parseCommandLine(cli::Convert, argc, argv, cli::addInput);
     BatchOptions& o = parsed.line.batch;
     error = parsed.error;
-    if (error.empty()) error = kestrel::viewOptionsError(o);
+    if (error.empty()) badValue = !(error = kestrel::viewOptionsError(o)).empty();
     if (error.empty() && o.output.empty()) error = "no output file (-o OUT.jwc)";
     if (error.empty() && o.inputs.empty()) error = "no drawing to convert";
     if (error.empty() && o.inputs.size() > kestrel::MaxRegisteredFiles)
@@ -61,8 +63,10 @@ bool inputsReadable(const BatchOptions& o) {
 
 int kestrel::runConvert(int argc, char** argv) {
     std::string error;
-    std::optional<cli::CommandLine> line = parseArguments(argc, argv, error);
-    if (!line) return cli::badCall("convert", error, Usage);
+    bool badValue = false;
+    std::optional<cli::CommandLine> line = parseArguments(argc, argv, error, badValue);
+    if (!line)
+        return badValue ? cli::badValue("convert", error) : cli::badCall("convert", error, Usage);
     BatchOptions options = std::move(line->batch);
     if (!inputsReadable(options)) return 2;
     const std::string output = options.output;

@@ -1,8 +1,11 @@
-// kestrel-cli info FILE.jwc: what the reader makes of a drawing, or why it refuses it.
+// kestrel-cli info [--json] FILE: what the reader makes of a drawing, or why it refuses it.
 #include "cli/cli_commands.h"
 
+#include "app/messages.h"
 #include "cli/command_line.h"
-#include "drawing/jwc_reader.h"
+#include "cli/info_json.h"
+#include "drawing/drawing_reader.h"
+#include "drawing/jwc_format.h"
 #include "drawing/leading_number.h"
 
 #include <filesystem>
@@ -16,7 +19,7 @@ namespace kestrel {
 namespace {
 
 constexpr int Readable = 0, Rejected = 1, NotReadable = 2;
-constexpr const char* Usage = "usage: kestrel-cli info FILE.jwc\n";
+constexpr const char* Usage = "usage: kestrel-cli info [--json] FILE.jwc|FILE.jww\n";
 
 bool canBeOpened(const std::string& path) {
     std::error_code error;
@@ -30,18 +33,16 @@ void printDrawing(const DrawingTables& t) {
               << "arcs: " << t.ArcLast + 1 << '\n'
               << "texts: " << t.TextLast + 1 << '\n'
               << "points: " << t.PointLast + 1 << '\n'
-              << "paper code: " << leadingNumber(t.HeaderLines[13]) << '\n'
-              << "sheet width: " << leadingNumber(t.HeaderLines[32]) << '\n'
-              << "group 0 scale: " << t.GroupScale[0] << '\n';
+              << "paper code: " << leadingNumber(t.HeaderLines[jwc::PaperCodeField]) << '\n'
+              << "sheet width: " << leadingNumber(t.HeaderLines[jwc::SheetWidthField]) << '\n'
+              << "group 0 scale: " << t.GroupScale[0] << '\n'
+              << "format: " << formatName(t) << '\n'
+              << "version: " << formatVersion(t) << '\n';
 }
 
 // The same words and counts the preview shows for a refused drawing.
 void printOverflow(const std::string& path, const DrawingTables& t) {
-    std::cerr << path << ": 要素数オーバー\n"
-              << "  線  の数：" << t.HeaderLines[2] << '\n'
-              << "円  弧の数：" << t.HeaderLines[3] << '\n'
-              << "文字列の数：" << t.HeaderLines[4] << '\n'
-              << "実  点の数：" << t.HeaderLines[5] << '\n';
+    std::cerr << path << ": " << overflowMessage(t.HeaderLines) << '\n';
 }
 
 } // namespace
@@ -62,16 +63,20 @@ int runInfo(int argc, char** argv) {
     // Counters of "no previous drawing", so a file broken before its counts shows none.
     tables->LineLast = tables->ArcLast = tables->TextLast = tables->PointLast = -1;
     int overflow = 0;
-    READFIRST(path, *tables, tables->FileVariant, overflow);
+    READDRAWING(path, *tables, tables->FileVariant, overflow);
     if (tables->FileVariant == -1) {
-        std::cerr << path << ": ｊｗｃファイルではありません\n";
+        const std::string& problem = tables->ReadProblem;
+        std::cerr << path << ": " << (problem.empty() ? NotJwcText : problem) << '\n';
         return Rejected;
     }
     if (overflow == 1) {
         printOverflow(path, *tables);
         return Rejected;
     }
-    printDrawing(*tables);
+    if (parsed.line.json)
+        printDrawingJson(std::cout, *tables);
+    else
+        printDrawing(*tables);
     return Readable;
 }
 

@@ -2,6 +2,7 @@
 #include "cli/cli_commands.h"
 
 #include "app/drawing_load.h"
+#include "app/messages.h"
 #include "cli/command_line.h"
 #include "cli/turn_frames.h"
 #include "cli/view_options.h"
@@ -63,20 +64,25 @@ bool isPngOutput(const std::string& output) {
     return ext == ".png";
 }
 
-// A turn is of the perspective, and its frames are files of their own.
-void checkTurn(RenderCall& call, std::string& error) {
+// A turn is of the perspective, and its frames are files of their own. True when the
+// error found is in the value itself.
+bool checkTurn(RenderCall& call, std::string& error) {
     if (!call.result) {
         error = "--turn needs --result";
     } else if (call.output.empty() || call.output == "-") {
         error = "--turn needs -o OUT: its frames are files beside OUT";
     } else if (auto angles = kestrel::turnAngles(call.turn, error)) {
         call.turnAngles = std::move(*angles);
+    } else {
+        return true;
     }
+    return false;
 }
 
 // The options are read by the shared table; what a picture needs is checked here. The output
 // is the picture, not the answer to a save dialog, so it leaves the view's own output empty.
-std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
+// `badValue` tells a value that cannot be used from a call that is wrong as a whole.
+std::optional<RenderCall> parse(int argc, char** argv, std::string& error, bool& badValue) {
     cli::Parsed parsed = cli::parseCommandLine(cli::Render, argc, argv, cli::addInput);
     error = parsed.error;
     RenderCall call;
@@ -90,19 +96,13 @@ std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
     call.width = parsed.line.width, call.height = parsed.line.height;
     if (error.empty() && call.width > 0 && !isPngOutput(call.output))
         error = "--size is the size of a PNG picture; SVG and PDF keep the preview's";
-    if (error.empty() && call.turnGiven) checkTurn(call, error);
-    if (error.empty()) error = viewOptionsError(call.view);
+    if (error.empty() && call.turnGiven) badValue = checkTurn(call, error);
+    if (error.empty()) badValue = !(error = viewOptionsError(call.view)).empty();
     if (error.empty() && call.view.inputs.empty()) error = "no drawing to render";
     if (error.empty() && call.view.inputs.size() > MaxRegisteredFiles)
         error = "at most 10 drawings can be converted in one run";
     if (!error.empty()) return std::nullopt;
     return call;
-}
-
-// The words and counts the preview shows for a drawing with more elements than the tables.
-std::string overflowText(const DrawingTables& t) {
-    return "要素数オーバー\n  線  の数：" + t.HeaderLines[2] + "\n円  弧の数：" + t.HeaderLines[3] +
-           "\n文字列の数：" + t.HeaderLines[4] + "\n実  点の数：" + t.HeaderLines[5];
 }
 
 // Draws what the window would show after reading the drawings: the last one, or with
@@ -117,9 +117,10 @@ int draw(const RenderCall& call, Workspace& ws, Surface& surface) {
     ZUMENBYOUGA(ws, form, call.lastRead);
     // The window shows a rejected file's message on the preview; here it is said as well.
     if (ws.drawing.FileVariant == -1)
-        form.message("エラー", "ｊｗｃファイルではありません", Buttons::Ok);
+        form.message("エラー", ws.drawing.ReadProblem.empty() ? NotJwcText : ws.drawing.ReadProblem,
+                     Buttons::Ok);
     else if (ws.drawing.LastReadOverflow != 0)
-        form.message("エラー", overflowText(ws.drawing), Buttons::Ok);
+        form.message("エラー", overflowMessage(ws.drawing.HeaderLines), Buttons::Ok);
     return form.messageCount();
 }
 
@@ -234,8 +235,10 @@ void ensureApplication() {
 
 int runRender(int argc, char** argv) {
     std::string error;
-    const std::optional<RenderCall> call = parse(argc, argv, error);
-    if (!call) return cli::badCall("render", error, Usage);
+    bool badValue = false;
+    const std::optional<RenderCall> call = parse(argc, argv, error, badValue);
+    if (!call)
+        return badValue ? cli::badValue("render", error) : cli::badCall("render", error, Usage);
     const Paint paint = paintFor(call->output);
     if (!paint) {
         std::cerr << call->output << ": the output must end in .png, .svg or .pdf\n";
@@ -248,7 +251,9 @@ int runRender(int argc, char** argv) {
     }
     if (!inputsReadable(*call)) return ExitBadCall;
     ensureApplication();
-    if (call->turnGiven) return writeTurnFrames(call->view, call->output, call->turnAngles);
+    if (call->turnGiven)
+        return writeTurnFrames(call->view, call->output, call->turnAngles,
+                               {call->fit, call->width, call->height});
     return writeOutput(*call, paint);
 }
 

@@ -1,11 +1,13 @@
 // Redrawing the preview: the result lines, the drawing in its layer states, or a message.
 #include "display/display_pipeline.h"
 
+#include "app/messages.h"
 #include "display/arc_renderer.h"
 #include "display/fit_view.h"
 #include "display/line_renderer.h"
 #include "display/text_renderer.h"
 #include "drawing/constants.h"
+#include "drawing/jwc_format.h"
 #include "drawing/leading_number.h"
 #include "platform/text_encoding.h"
 
@@ -47,7 +49,8 @@ LayerShows layerShows(const DrawingTables& t) {
 // in the view a rejected file gets.
 float sheetWidth(const DrawingTables& t) {
     float w = 0;
-    if (!parseLeadingNumber(t.HeaderLines[32], w) || !(w > 0)) return RejectedWidth;
+    if (!parseLeadingNumber(t.HeaderLines[jwc::SheetWidthField], w) || !(w > 0))
+        return RejectedWidth;
     return w;
 }
 
@@ -79,21 +82,23 @@ void drawResult(const Workspace& ws, Surface& s) {
 
 // The messages in the drawing's own encoding, converted once.
 const std::string& notJwcText() {
-    static const std::string text = utf8ToSjis("ｊｗｃファイルではありません");
+    static const std::string text = utf8ToSjis(NotJwcText);
     return text;
 }
 
 const std::array<std::string, 5>& overflowTexts() {
     static const std::array<std::string, 5> texts = {
-        utf8ToSjis("要素数オーバー"), utf8ToSjis("  線  の数："), utf8ToSjis("円  弧の数："),
-        utf8ToSjis("文字列の数："), utf8ToSjis("実  点の数：")};
+        utf8ToSjis(OverflowTexts[0]), utf8ToSjis(OverflowTexts[1]), utf8ToSjis(OverflowTexts[2]),
+        utf8ToSjis(OverflowTexts[3]), utf8ToSjis(OverflowTexts[4])};
     return texts;
 }
 
 // Messages are placed from the full view's height even in a zoomed view, so that zooming
 // into a message shows it where it stood.
-void drawNotJwc(const ViewState& v, Surface& s) {
-    s.text(notJwcText(), 150, -(v.SheetWidth * viewAspect(v)) / 2, 0, 15);
+// A JWW drawing that cannot be read says why instead.
+void drawNotJwc(const DrawingTables& t, const ViewState& v, Surface& s) {
+    const std::string text = t.ReadProblem.empty() ? notJwcText() : utf8ToSjis(t.ReadProblem);
+    s.text(text, 150, -(v.SheetWidth * viewAspect(v)) / 2, 0, 15);
 }
 
 void drawOverflow(const DrawingTables& t, const ViewState& v, Surface& s) {
@@ -168,7 +173,7 @@ void DISPGRAPH(Workspace& ws, Surface& s, std::int16_t FileVariant, float overfl
     s.clear();
     v.PixelPair = s.deviceToWorldX(2) - s.deviceToWorldX(0);
     if (v.ResultShown == 1) return drawResult(ws, s);
-    if (FileVariant == -1) return drawNotJwc(v, s);
+    if (FileVariant == -1) return drawNotJwc(ws.drawing, v, s);
     if (overflow == 1) return drawOverflow(ws.drawing, v, s);
     drawDrawing(ws, s);
 }

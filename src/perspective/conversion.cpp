@@ -5,6 +5,7 @@
 #include "display/display_pipeline.h"
 #include "drawing/constants.h"
 #include "drawing/full_width_numbers.h"
+#include "drawing/jwc_format.h"
 #include "drawing/leading_number.h"
 #include "model/elevation_extrusion.h"
 #include "model/elevation_faces.h"
@@ -167,7 +168,7 @@ std::string lineCountPlace(const DrawingTables& t) {
 bool projectDrawing(Workspace& ws, Form& form, int k, float scale) {
     ModelTables& m = ws.model;
     const std::size_t keptBefore = m.KeptSegments.size();
-    keepDrawing(m, k, scale, leadingNumber(ws.drawing.HeaderLines[32]));
+    keepDrawing(m, k, scale, leadingNumber(ws.drawing.HeaderLines[jwc::SheetWidthField]));
     if (projectKept(m, form, m.Kept.back())) return true;
     m.Kept.pop_back();
     m.KeptSegments.resize(keptBefore);

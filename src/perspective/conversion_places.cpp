@@ -1,6 +1,7 @@
 // The places named after the execute command's messages, found again in the drawing's tables.
 #include "perspective/conversion_places.h"
 
+#include "drawing/jwc_format.h"
 #include "model/builder_support.h"
 
 #include <cmath>
@@ -115,9 +116,9 @@ std::string boundaryPlace(const DrawingTables& t, int pair, bool rightSide) {
 
 std::string paperPlace(const DrawingTables& t) {
     // The header fields are the file's bytes; only their numbers are shown.
-    return "用紙コード " + shortNumber(leadingNumber(t.HeaderLines[13])) + "、用紙の幅 " +
-           shortNumber(leadingNumber(t.HeaderLines[32])) + "、グループ0の縮尺 " +
-           shortNumber(t.GroupScale[0]);
+    return "用紙コード " + shortNumber(leadingNumber(t.HeaderLines[jwc::PaperCodeField])) +
+           "、用紙の幅 " + shortNumber(leadingNumber(t.HeaderLines[jwc::SheetWidthField])) +
+           "、グループ0の縮尺 " + shortNumber(t.GroupScale[0]);
 }
 
 } // namespace kestrel

@@ -2,6 +2,7 @@
 #include "perspective/kept_projection.h"
 
 #include "display/display_pipeline.h"
+#include "perspective/model_projection.h"
 #include "perspective/projection.h"
 #include "perspective/view_input.h"
 
@@ -55,16 +56,10 @@ bool projectKept(ModelTables& m, Form& form, const KeptDrawing& kept) {
     const ViewParameters view = readViewParameters(form, kept.scale);
     const Projection p = makeProjection(view, kept.originX, kept.originY);
     const auto layer = static_cast<std::uint8_t>(kept.k + 1);
-    int written = 0;
-    for (int j = 0; j < kept.count; ++j) {
-        LineRecord& line = m.PerspLineTable[base + written];
-        if (!projectSegment(p, m.KeptSegments[kept.first + j], line)) continue;
-        line.lineType = 1;
-        line.pen = 2;
-        line.layer = layer;
-        line.reserved = {};
-        ++written;
-    }
+    const std::span<const Line3DRecord> segments(m.KeptSegments.data() + kept.first,
+                                                 static_cast<std::size_t>(kept.count));
+    int written = projectInto(segments, p, layer,
+                              std::span(m.PerspLineTable).subspan(static_cast<std::size_t>(base)));
     const std::optional<float> y = horizonY(p);
     if (horizon && y) m.PerspLineTable[base + written++] = horizonLine(*y, kept.sheetWidth);
     m.PerspLineCount = base + written;

@@ -3,6 +3,7 @@
 
 #include "drawing/constants.h"
 #include "drawing/full_width_numbers.h"
+#include "drawing/jwc_format.h"
 #include "drawing/leading_number.h"
 
 #include <charconv>
@@ -58,8 +59,8 @@ float readBox(Form& form, const Box& box, float divisor) {
 } // namespace
 
 std::optional<float> drawingScale(const DrawingTables& t) {
-    const auto p = paperIndex(t.HeaderLines[13]);
-    const float w = leadingNumber(t.HeaderLines[32]);
+    const auto p = paperIndex(t.HeaderLines[jwc::PaperCodeField]);
+    const float w = leadingNumber(t.HeaderLines[jwc::SheetWidthField]);
     const float groupScale = t.GroupScale[0];
     if (!p || !(w > 0) || !(groupScale > 0) || !std::isfinite(groupScale)) return std::nullopt;
     const float s = PaperSizeTable[*p] / w * groupScale;

@@ -100,6 +100,21 @@ TEST_F(TurnFramesTest, ATurnDownwardsAndTheOtherKindsWork) {
     EXPECT_EQ(slurp(dir / "b-002.svg"), slurp(dir / "zero.svg"));
 }
 
+// --size and --fit frame every picture as they frame a single one.
+TEST_F(TurnFramesTest, SizeAndFitApplyToEveryFrame) {
+    ASSERT_EQ(render({"--result", "--size=320x200", "--fit", "--turn=30:50:20", "-o", "f.png",
+                      SampleHouse}),
+              0)
+        << err;
+    ASSERT_EQ(
+        render({"--result", "--size=320x200", "--fit", "--angle=50", "-o", "one.png", SampleHouse}),
+        0);
+    EXPECT_EQ(slurp(dir / "f-001.png"), slurp(dir / "one.png"));
+    ASSERT_EQ(render({"--result", "--fit", "--turn=30:30:1", "-o", "f.svg", SampleHouse}), 0);
+    ASSERT_EQ(render({"--result", "--fit", "--angle=30", "-o", "one.svg", SampleHouse}), 0);
+    EXPECT_EQ(slurp(dir / "f-000.svg"), slurp(dir / "one.svg"));
+}
+
 TEST_F(TurnFramesTest, APdfHoldsOnePagePerAngle) {
     ASSERT_EQ(render({"--result", "--turn=0:90:10", "-o", "turn.pdf", SampleHouse}), 0) << err;
     EXPECT_EQ(filesMade(), std::vector<std::string>{"turn.pdf"});
@@ -111,6 +126,7 @@ struct BadTurn {
     const char* name;
     std::vector<std::string> args;
     const char* errorContains;
+    bool badValue = true; // said in one line; a call wrong as a whole also shows the usage
 };
 
 class BadTurnTest : public TurnFramesTest, public ::testing::WithParamInterface<BadTurn> {};
@@ -120,14 +136,15 @@ TEST_P(BadTurnTest, GivesStatusTwoAndWritesNothing) {
     args.push_back(SampleHouse);
     EXPECT_EQ(render(args), 2);
     EXPECT_NE(err.find(GetParam().errorContains), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n') == 1, GetParam().badValue) << err;
     EXPECT_TRUE(filesMade().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadTurnTest,
     ::testing::Values(
-        BadTurn{"withoutResult", {"--turn=0:90:10", "-o", "f.png"}, "--turn needs --result"},
-        BadTurn{"toStandardOutput", {"--result", "--turn=0:90:10", "-o", "-"}, "needs -o"},
+        BadTurn{"withoutResult", {"--turn=0:90:10", "-o", "f.png"}, "--turn needs --result", false},
+        BadTurn{"toStandardOutput", {"--result", "--turn=0:90:10", "-o", "-"}, "needs -o", false},
         BadTurn{"twoNumbers", {"--result", "--turn=0:90", "-o", "f.png"}, "FROM:TO:STEP"},
         BadTurn{"notANumber", {"--result", "--turn=0:ninety:5", "-o", "f.png"}, "FROM:TO:STEP"},
         BadTurn{"empty", {"--result", "--turn=", "-o", "f.png"}, "FROM:TO:STEP"},
