@@ -9,7 +9,6 @@ class QCheckBox;
 namespace kestrel {
 
 class QtWarningBox final : public QDialog {
-    Q_OBJECT
   public:
     QtWarningBox(QWidget* parent, const QString& caption, const QStringList& lines);
 
