@@ -8,6 +8,7 @@ if(NOT KESTREL_DATA_DIR)
 endif()
 
 install(FILES ${KESTREL_DATA_DIR}/sample-house.jwc "${KESTREL_DATA_DIR}/パース説明図.jwc"
+              ${KESTREL_DATA_DIR}/example-l-house.jwc
         DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrel)
 # The layer document needs the Qt tools; a build without them installs the rest.
 install(FILES "${KESTREL_DATA_DIR}/ZORIXのレイヤ用途.pdf"
@@ -44,6 +45,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kestrel)
 set(CPACK_PACKAGE_VENDOR "KESTREL")
 set(CPACK_PACKAGE_CONTACT "KESTREL maintainers <maintainers@users.noreply.c-seed-dad8e23a.example>")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "two-point perspectives from Jw_cad drawings of plans and elevations")
 # Debian shows the extended description as it is: lines within 80 columns.
