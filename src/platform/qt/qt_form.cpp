@@ -129,6 +129,8 @@ void QtForm::warningsDone() {
     std::vector<std::string> shown;
     shown.swap(warnings_);
     if (shown.empty() || warningsSetting_ == "off") return;
+    // The box is modal: the perspective it speaks of is shown behind it first.
+    window_.preview()->repaint();
     QStringList lines;
     for (const std::string& w : shown) lines << q(w);
     if (dialogs_.warnings(&window_, QString::fromUtf8("注意"), lines)) warningsSetting_ = "off";
