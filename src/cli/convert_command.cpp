@@ -6,17 +6,15 @@
 #include "drawing/workspace.h"
 #include "perspective/conversion.h"
 #include "platform/batch_form.h"
+#include "platform/bounded_read.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
 
 namespace {
 
-namespace fs = std::filesystem;
 using kestrel::BatchOptions;
 
 constexpr const char* Usage =
@@ -96,8 +94,7 @@ BatchOptions parseArguments(int argc, char** argv) {
 // A drawing that cannot be opened at all is an argument error, not a conversion failure.
 bool inputsReadable(const BatchOptions& o) {
     for (const std::string& path : o.inputs) {
-        std::error_code ec;
-        if (!fs::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary)) {
+        if (!kestrel::canOpenForReading(path)) {
             std::cerr << path << ": ファイルを読めません\n";
             return false;
         }

@@ -3,9 +3,8 @@
 
 #include "drawing/jwc_reader.h"
 #include "drawing/leading_number.h"
+#include "platform/bounded_read.h"
 
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -15,12 +14,6 @@ namespace kestrel {
 namespace {
 
 constexpr int Readable = 0, Rejected = 1, NotReadable = 2;
-
-bool canBeOpened(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error) &&
-           std::ifstream(path, std::ios::binary).is_open();
-}
 
 void printDrawing(const DrawingTables& t) {
     std::cout << "variant: " << t.FileVariant << '\n'
@@ -50,7 +43,7 @@ int runInfo(int argc, char** argv) {
         return NotReadable;
     }
     const std::string path = argv[1];
-    if (!canBeOpened(path)) {
+    if (!canOpenForReading(path)) {
         std::cerr << path << ": ファイルがありません！\n";
         return NotReadable;
     }

@@ -6,20 +6,21 @@
 #include "drawing/workspace.h"
 #include "perspective/conversion.h"
 #include "platform/batch_form.h"
+#include "platform/bounded_read.h"
 #include "platform/qt_raster_surface.h"
 #include "platform/qt_vector_surface.h"
 
-#include <QFile>
+#include "platform/file_replace.h"
+
+#include <QBuffer>
 #include <QGuiApplication>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -35,13 +36,14 @@ namespace {
 constexpr int ExitConverted = 0, ExitFailed = 1, ExitBadCall = 2;
 constexpr const char* Usage =
     "usage: kestrel-cli render [--result] [--angle T] [--distance T] [--eye-distance T]\n"
-    "                          [--eye-height T] [--horizon] [-o OUT.png|OUT.svg|OUT.pdf] "
-    "IN.jwc [...]\n";
+    "                          [--eye-height T] [--horizon] [--format=png|svg|pdf]\n"
+    "                          [-o OUT.png|OUT.svg|OUT.pdf|-] IN.jwc [...]\n";
 
 struct RenderCall {
     BatchOptions view;
     bool result = false;
-    std::string output;   // empty: PNG to standard output
+    std::string output;   // empty: PNG to standard output; "-" too, in the format given
+    std::string format;   // empty: the output's extension says
     std::string lastRead; // the drawing the window would show: the last one named
 };
 
@@ -51,13 +53,14 @@ struct TextOption {
     std::string RenderCall::*field;
     std::string BatchOptions::*viewField;
 };
-constexpr std::array<TextOption, 6> TextOptions = {{
+constexpr std::array<TextOption, 7> TextOptions = {{
     {"--angle", nullptr, &BatchOptions::angle},
     {"--distance", nullptr, &BatchOptions::distance},
     {"--eye-distance", nullptr, &BatchOptions::eyeDistance},
     {"--eye-height", nullptr, &BatchOptions::eyeHeight},
     {"-o", &RenderCall::output, nullptr},
     {"--output", &RenderCall::output, nullptr},
+    {"--format", &RenderCall::format, nullptr},
 }};
 
 // Takes "--name=TEXT" or "--name TEXT" at argv[i], moving i past its text; false when argv[i]
@@ -184,36 +187,62 @@ Painted paintPdf(const RenderCall& call, QIODevice& out) {
 
 using Paint = Painted (*)(const RenderCall&, QIODevice&);
 
-// The picture follows the output's extension, in any case; standard output takes PNG.
-Paint paintFor(const std::string& output) {
+bool toStandardOutput(const RenderCall& call) {
+    return call.output.empty() || call.output == "-";
+}
+
+// The picture follows --format, else the output's extension, in any case; standard output
+// without a format takes PNG.
+Paint paintFor(const RenderCall& call) {
     static constexpr std::array<std::pair<std::string_view, Paint>, 3> kinds = {
-        {{".png", paintPng}, {".svg", paintSvg}, {".pdf", paintPdf}}};
-    if (output.empty()) return paintPng;
-    std::string ext = std::filesystem::path(output).extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        {{"png", paintPng}, {"svg", paintSvg}, {"pdf", paintPdf}}};
+    if (call.format.empty() && call.output.empty()) return paintPng;
+    std::string kind = call.format;
+    if (kind.empty()) {
+        // Only the bytes after the last dot of the last name: no path conversion on the way.
+        const std::string name = call.output.substr(call.output.rfind('/') + 1);
+        const auto dot = name.rfind('.');
+        kind = dot == std::string::npos || dot == 0 ? "" : name.substr(dot + 1);
+        for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     for (const auto& [name, paint] : kinds)
-        if (ext == name) return paint;
+        if (kind == name) return paint;
     return nullptr;
 }
 
-// The whole file appears at once, or not at all: written beside the target, then renamed.
-int writeOutput(const RenderCall& call, Paint paint) {
-    Painted p;
-    if (call.output.empty()) {
-        QFile out;
-        out.open(stdout, QIODevice::WriteOnly);
-        p = paint(call, out);
-        p.written = p.written && out.flush();
-    } else {
-        QSaveFile out(QString::fromStdString(call.output));
-        out.open(QIODevice::WriteOnly);
-        p = paint(call, out);
-        p.written = p.written && out.commit();
+bool writeAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
     }
-    if (!p.written) {
-        const std::string name = call.output.empty() ? "-" : call.output;
-        std::cerr << name << ": ファイルを保存できません：" << name << '\n';
-        return ExitBadCall;
+    return true;
+}
+
+// The picture is made in memory first, so a file appears whole, or not at all, through the one
+// routine that replaces files; the name is used as the bytes given.
+int writeOutput(const RenderCall& call, Paint paint) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const Painted p = paint(call, buffer);
+    if (toStandardOutput(call)) {
+        if (!p.written || !writeAll(STDOUT_FILENO, buffer.data())) {
+            std::cerr << "-: ファイルを保存できません：-\n";
+            return ExitBadCall;
+        }
+    } else {
+        const QByteArray& data = buffer.data();
+        const SaveResult saved =
+            p.written ? replaceFileWhole(call.output,
+                                         {reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                          static_cast<std::size_t>(data.size())})
+                      : SaveResult{SaveFailure::Other, EIO};
+        if (!saved) {
+            std::cerr << call.output << ": " << saveFailureMessage(saved, call.output) << '\n';
+            return ExitBadCall;
+        }
     }
     return p.messages > 0 ? ExitFailed : ExitConverted;
 }
@@ -221,9 +250,7 @@ int writeOutput(const RenderCall& call, Paint paint) {
 // A drawing that cannot be read is a bad call, not a conversion failure.
 bool inputsReadable(const RenderCall& call) {
     for (const std::string& path : call.view.inputs) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(path, error) && std::ifstream(path, std::ios::binary))
-            continue;
+        if (canOpenForReading(path)) continue;
         std::cerr << path << ": ファイルを読めません\n";
         return false;
     }
@@ -249,12 +276,19 @@ int runRender(int argc, char** argv) {
         std::cerr << "kestrel-cli render: " << error << '\n' << Usage;
         return ExitBadCall;
     }
-    const Paint paint = paintFor(call->output);
-    if (!paint) {
-        std::cerr << call->output << ": the output must end in .png, .svg or .pdf\n";
+    if (call->output == "-" && call->format.empty()) {
+        std::cerr << "kestrel-cli render: -o - needs --format=png, svg or pdf\n" << Usage;
         return ExitBadCall;
     }
-    if (call->output.empty() && isatty(STDOUT_FILENO)) {
+    const Paint paint = paintFor(*call);
+    if (!paint) {
+        if (!call->format.empty())
+            std::cerr << "kestrel-cli render: --format must be png, svg or pdf\n";
+        else
+            std::cerr << call->output << ": the output must end in .png, .svg or .pdf\n";
+        return ExitBadCall;
+    }
+    if (toStandardOutput(*call) && isatty(STDOUT_FILENO)) {
         std::cerr << "kestrel-cli render: no -o given, and a picture is not for the terminal\n"
                   << Usage;
         return ExitBadCall;

@@ -12,11 +12,12 @@
 #include "perspective/conversion_messages.h"
 #include "perspective/projection.h"
 #include "perspective/view_input.h"
+#include "platform/bounded_read.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
+#include <string>
 
 namespace kestrel {
 
@@ -45,7 +46,7 @@ int pairOfRightCode(int code) {
     return layerNumber(code) >= 8 ? pairOfCode(code) : -1;
 }
 
-void fail(Form& form, const char* message) {
+void fail(Form& form, const std::string& message) {
     form.message(text::Caption, message, Buttons::Ok);
 }
 
@@ -135,6 +136,13 @@ void buildFaces(ModelTables& m, const DrawingTables& t) {
     }
 }
 
+// A saved drawing holds numbers only: Jw_cad and our own reader would take an infinity or a NaN
+// for a coordinate as it is and draw nonsense.
+bool finiteEnds(const LineRecord& r) {
+    return std::isfinite(r.x1) && std::isfinite(r.y1) && std::isfinite(r.x2) &&
+           std::isfinite(r.y2);
+}
+
 LineRecord resultLine(float x1, float y1, float x2, float y2, int pen, int layer) {
     LineRecord r;
     r.x1 = x1, r.y1 = y1, r.x2 = x2, r.y2 = y2;
@@ -156,22 +164,32 @@ bool projectDrawing(Workspace& ws, Form& form, int k, float scale) {
     const ViewParameters view = readViewParameters(form, scale);
     const Projection p = makeProjection(view, m.RightOriginX, m.OriginY);
     const auto layer = static_cast<std::uint8_t>(k + 1);
-    int written = 0;
+    int written = 0, nonFinite = 0;
     for (int j = 0; j <= m.Line3DLast; ++j) {
         LineRecord& line = m.PerspLineTable[base + written];
         if (!projectSegment(p, m.Line3DTable[base + j], line)) continue;
+        if (!finiteEnds(line)) {
+            ++nonFinite;
+            continue;
+        }
         line.lineType = 1;
         line.pen = 2;
         line.layer = layer;
         line.reserved = {};
         ++written;
     }
+    if (nonFinite > 0 && written == 0) return fail(form, text::NothingToConvert), false;
     if (horizon) {
         const float w = leadingNumber(ws.drawing.HeaderLines[32]);
         const float y = m.OriginY + view.h;
-        m.PerspLineTable[base + written++] = resultLine(0, y, w, y, /*pen=*/3, /*layer=*/0);
+        const LineRecord line = resultLine(0, y, w, y, /*pen=*/3, /*layer=*/0);
+        if (finiteEnds(line))
+            m.PerspLineTable[base + written++] = line;
+        else
+            ++nonFinite;
     }
     m.PerspLineCount = base + written;
+    if (nonFinite > 0) fail(form, text::NonFiniteLeftOut(nonFinite));
     return true;
 }
 
@@ -192,7 +210,7 @@ void BUTTON10_ON(Workspace& ws, Form& form) {
         const std::string& path = ws.FileList[k][0];
         ZUMENBYOUGA(ws, form, path);
         // A drawing that could not be opened leaves the counters of the one read before.
-        if (!std::ifstream(path, std::ios::binary)) {
+        if (!canOpenForReading(path)) {
             ws.model.ConversionStatus = 0;
             fail(form, text::NoDrawingData);
             continue;
