@@ -41,20 +41,28 @@ bool waitForBytes(int fd, Clock::time_point deadline) {
     }
 }
 
-// Room for the next read: doubling from a small start, so a short file costs little and a
-// long one few copies, and never past the limit.
-void makeRoom(std::vector<std::uint8_t>& bytes, std::size_t used, std::size_t maxBytes) {
+// Room for the next read: doubling from the size the file tells (plus the byte that finds its
+// end), so a short file costs little and a long one few copies, and never past the limit.
+void makeRoom(std::vector<std::uint8_t>& bytes, std::size_t used, std::size_t maxBytes,
+              std::size_t told) {
     if (used < bytes.size()) return;
-    const std::size_t grown = std::max<std::size_t>(used * 2, 64 * 1024);
-    bytes.resize(std::min(grown, maxBytes + 1));
+    const std::size_t grown = used == 0 ? told + 1 : used * 2;
+    bytes.resize(std::min(std::max<std::size_t>(grown, 4096), maxBytes + 1));
+}
+
+std::size_t toldSize(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return 0;
+    return static_cast<std::size_t>(st.st_size);
 }
 
 ReadStatus readAll(int fd, std::size_t maxBytes, Clock::time_point deadline,
                    std::vector<std::uint8_t>& bytes) {
+    const std::size_t told = std::min(toldSize(fd), maxBytes);
     std::size_t used = 0;
     // One byte beyond the limit tells a file of exactly maxBytes from a longer one.
     while (used <= maxBytes) {
-        makeRoom(bytes, used, maxBytes);
+        makeRoom(bytes, used, maxBytes, told);
         const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (n > 0) {
             used += static_cast<std::size_t>(n);
