@@ -1,4 +1,5 @@
-// libFuzzer target: any bytes as a file read by READFIRST, which must neither crash nor read outside.
+// libFuzzer target: any bytes as a file read by READFIRST, which must neither crash nor read
+// outside.
 #include "drawing/jwc_reader.h"
 
 #include <cstddef>

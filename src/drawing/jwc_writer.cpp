@@ -15,7 +15,6 @@ namespace kestrel {
 
 namespace {
 
-
 constexpr std::string_view Identification = "jw_cad(c)data.......";
 constexpr std::string_view ShortVariant = "a...m...............";
 // Fields 62 and 63: the text area starts and ends at the same address, so it is empty.

@@ -139,8 +139,7 @@ void buildFaces(ModelTables& m, const DrawingTables& t) {
 // A saved drawing holds numbers only: Jw_cad and our own reader would take an infinity or a NaN
 // for a coordinate as it is and draw nonsense.
 bool finiteEnds(const LineRecord& r) {
-    return std::isfinite(r.x1) && std::isfinite(r.y1) && std::isfinite(r.x2) &&
-           std::isfinite(r.y2);
+    return std::isfinite(r.x1) && std::isfinite(r.y1) && std::isfinite(r.x2) && std::isfinite(r.y2);
 }
 
 LineRecord resultLine(float x1, float y1, float x2, float y2, int pen, int layer) {

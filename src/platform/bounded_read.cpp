@@ -31,8 +31,8 @@ int openForReading(const std::string& path, bool* isPipe = nullptr) {
 // Waits until the file has bytes or has ended; false when the time runs out first.
 bool waitForBytes(int fd, Clock::time_point deadline) {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                  Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return false;
         pollfd p{fd, POLLIN, 0};
         const int n = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));

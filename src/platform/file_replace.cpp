@@ -218,8 +218,10 @@ bool PendingFile::putInPlace(const std::string& name, bool targetExists) {
         std::string temporary;
         for (int attempt = 0; attempt < 16 && temporary.empty(); ++attempt) {
             const std::string candidate = randomName() + ".tmp";
-            if (link(candidate)) temporary = candidate;
-            else if (errno != EEXIST) return fail(errno);
+            if (link(candidate))
+                temporary = candidate;
+            else if (errno != EEXIST)
+                return fail(errno);
         }
         if (temporary.empty()) return fail(EEXIST);
         name_ = temporary;

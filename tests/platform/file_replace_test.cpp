@@ -44,8 +44,8 @@ class FileReplaceFolder : public ::testing::Test {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        dir = fs::temp_directory_path() / ("kestrel-replace-" + std::to_string(::getpid()) + "-" +
-                                           name);
+        dir = fs::temp_directory_path() /
+              ("kestrel-replace-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -72,13 +72,22 @@ struct TargetCase {
     const char* name;
     std::function<void(const fs::path& dir)> make; // puts something at dir/"out"
     SaveFailure failure;
-    const char* writtenAt;  // where the bytes land, relative to dir; "" when refused
-    const char* unchanged;  // what must still be as it was: "fifo", "socket", "folder", "link"
+    const char* writtenAt;       // where the bytes land, relative to dir; "" when refused
+    const char* unchanged;       // what must still be as it was: "fifo", "socket", "folder", "link"
     std::set<std::string> after; // the folder's names afterwards
 };
 
 void PrintTo(const TargetCase& c, std::ostream* os) {
     *os << c.name;
+}
+
+std::string kindOf(const fs::path& p) {
+    const auto st = fs::symlink_status(p);
+    if (fs::is_fifo(st)) return "fifo";
+    if (fs::is_socket(st)) return "socket";
+    if (fs::is_directory(st)) return fs::is_empty(p) ? "folder" : "filled folder";
+    if (fs::is_symlink(st)) return "link";
+    return "other";
 }
 
 class TargetKinds : public FileReplaceFolder, public ::testing::WithParamInterface<TargetCase> {};
@@ -92,12 +101,9 @@ TEST_P(TargetKinds, AreReplacedOrRefusedAndLeftAsTheyAre) {
         EXPECT_EQ(readAll(dir / c.writtenAt), "new bytes");
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / c.writtenAt)));
     }
-    const std::string kept = c.unchanged;
-    const auto st = fs::symlink_status(dir / "out");
-    if (kept == "fifo") EXPECT_TRUE(fs::is_fifo(st));
-    if (kept == "socket") EXPECT_TRUE(fs::is_socket(st));
-    if (kept == "folder") EXPECT_TRUE(fs::is_directory(st) && fs::is_empty(dir / "out"));
-    if (kept == "link") EXPECT_TRUE(fs::is_symlink(st));
+    if (*c.unchanged) {
+        EXPECT_EQ(kindOf(dir / "out"), c.unchanged);
+    }
     EXPECT_EQ(namesIn(dir), c.after);
 }
 
@@ -105,51 +111,86 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TargetKinds,
     ::testing::Values(
         TargetCase{"newFile", [](const fs::path&) {}, SaveFailure::None, "out", "", {"out"}},
-        TargetCase{"regularFile", [](const fs::path& d) { writeText(d / "out", "old"); },
-                   SaveFailure::None, "out", "", {"out"}},
+        TargetCase{"regularFile",
+                   [](const fs::path& d) { writeText(d / "out", "old"); },
+                   SaveFailure::None,
+                   "out",
+                   "",
+                   {"out"}},
         TargetCase{"linkToFile",
                    [](const fs::path& d) {
                        writeText(d / "real", "old");
                        fs::create_symlink("real", d / "out");
                    },
-                   SaveFailure::None, "real", "link", {"out", "real"}},
+                   SaveFailure::None,
+                   "real",
+                   "link",
+                   {"out", "real"}},
         TargetCase{"chainOfLinks",
                    [](const fs::path& d) {
                        writeText(d / "real", "old");
                        fs::create_symlink("middle", d / "out");
                        fs::create_symlink(d / "real", d / "middle");
                    },
-                   SaveFailure::None, "real", "link", {"middle", "out", "real"}},
-        TargetCase{"danglingLink", [](const fs::path& d) { fs::create_symlink("made", d / "out"); },
-                   SaveFailure::None, "made", "link", {"made", "out"}},
+                   SaveFailure::None,
+                   "real",
+                   "link",
+                   {"middle", "out", "real"}},
+        TargetCase{"danglingLink",
+                   [](const fs::path& d) { fs::create_symlink("made", d / "out"); },
+                   SaveFailure::None,
+                   "made",
+                   "link",
+                   {"made", "out"}},
         TargetCase{"linkIntoMissingFolder",
                    [](const fs::path& d) { fs::create_symlink("none/made", d / "out"); },
-                   SaveFailure::NoFolder, "", "link", {"out"}},
+                   SaveFailure::NoFolder,
+                   "",
+                   "link",
+                   {"out"}},
         TargetCase{"linkLoop",
                    [](const fs::path& d) {
                        fs::create_symlink("other", d / "out");
                        fs::create_symlink("out", d / "other");
                    },
-                   SaveFailure::LinkLoop, "", "link", {"other", "out"}},
+                   SaveFailure::LinkLoop,
+                   "",
+                   "link",
+                   {"other", "out"}},
         TargetCase{"linkToFolder",
                    [](const fs::path& d) {
                        fs::create_directory(d / "sub");
                        fs::create_symlink("sub", d / "out");
                    },
-                   SaveFailure::NotRegularFile, "", "link", {"out", "sub"}},
-        TargetCase{"folder", [](const fs::path& d) { fs::create_directory(d / "out"); },
-                   SaveFailure::NotRegularFile, "", "folder", {"out"}},
-        TargetCase{"fifo", [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "out").c_str(), 0600), 0); },
-                   SaveFailure::NotRegularFile, "", "fifo", {"out"}},
-        TargetCase{"socket", [](const fs::path& d) { ASSERT_TRUE(makeSocket(d / "out")); },
-                   SaveFailure::NotRegularFile, "", "socket", {"out"}}),
+                   SaveFailure::NotRegularFile,
+                   "",
+                   "link",
+                   {"out", "sub"}},
+        TargetCase{"folder",
+                   [](const fs::path& d) { fs::create_directory(d / "out"); },
+                   SaveFailure::NotRegularFile,
+                   "",
+                   "folder",
+                   {"out"}},
+        TargetCase{"fifo",
+                   [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "out").c_str(), 0600), 0); },
+                   SaveFailure::NotRegularFile,
+                   "",
+                   "fifo",
+                   {"out"}},
+        TargetCase{"socket",
+                   [](const fs::path& d) { ASSERT_TRUE(makeSocket(d / "out")); },
+                   SaveFailure::NotRegularFile,
+                   "",
+                   "socket",
+                   {"out"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- each cause of failure, with its words ----------------------------------------------
 
 struct CauseCase {
     const char* name;
-    int injected;                               // errno the write fails with; 0: a real cause
+    int injected;                                    // errno the write fails with; 0: a real cause
     std::function<fs::path(const fs::path&)> target; // the path saved to
     const char* words;
 };
@@ -216,8 +257,8 @@ void PrintTo(const ModeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ModeWhileWritten : public FileReplaceFolder, public ::testing::WithParamInterface<ModeCase> {
-};
+class ModeWhileWritten : public FileReplaceFolder,
+                         public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(ModeWhileWritten, IsTheFinalModeFromTheStart) {
     const ModeCase& c = GetParam();
@@ -252,17 +293,16 @@ TEST_P(ModeWhileWritten, IsTheFinalModeFromTheStart) {
     EXPECT_EQ(namesIn(dir), std::set<std::string>{"private.jwc"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ModeWhileWritten,
-    ::testing::Values(ModeCase{"newUnnamed", true, -1, 027, 0640},
-                      ModeCase{"newNamed", false, -1, 027, 0640},
-                      ModeCase{"newUnnamedOpenUmask", true, -1, 0, 0666},
-                      ModeCase{"privateUnnamed", true, 0600, 022, 0600},
-                      ModeCase{"privateNamed", false, 0600, 022, 0600},
-                      // The umask does not take bits off a file that had them.
-                      ModeCase{"sharedUnnamed", true, 0664, 077, 0664},
-                      ModeCase{"sharedNamed", false, 0664, 077, 0664}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ModeWhileWritten,
+                         ::testing::Values(ModeCase{"newUnnamed", true, -1, 027, 0640},
+                                           ModeCase{"newNamed", false, -1, 027, 0640},
+                                           ModeCase{"newUnnamedOpenUmask", true, -1, 0, 0666},
+                                           ModeCase{"privateUnnamed", true, 0600, 022, 0600},
+                                           ModeCase{"privateNamed", false, 0600, 022, 0600},
+                                           // The umask does not take bits off a file that had them.
+                                           ModeCase{"sharedUnnamed", true, 0664, 077, 0664},
+                                           ModeCase{"sharedNamed", false, 0664, 077, 0664}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- names ----------------------------------------------------------------------------
 
