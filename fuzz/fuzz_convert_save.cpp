@@ -46,15 +46,16 @@ const std::string& drawingPath(const std::uint8_t* data, std::size_t size) {
 }
 
 // The save goes to memory-backed storage where there is some: a disk's fsync per input would
-// make the run a thousand times slower and wear the disk.
+// make the run a thousand times slower and wear the disk. Workers of one run share the folder;
+// each removes its file after every input, so a run leaves at most the empty folder.
 const std::string& outputPath() {
     static const std::string path = [] {
         std::filesystem::path folder = std::filesystem::exists("/dev/shm")
                                            ? std::filesystem::path("/dev/shm")
                                            : std::filesystem::temp_directory_path();
-        folder /= "kestrel-fuzz-convert-" + std::to_string(::getpid());
+        folder /= "kestrel-fuzz-convert";
         std::filesystem::create_directories(folder);
-        return (folder / "out.jwc").string();
+        return (folder / ("out-" + std::to_string(::getpid()) + ".jwc")).string();
     }();
     return path;
 }
@@ -95,5 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kestrel::BUTTON2_ON(ws, form);
     // A source too short to take its settings from is refused before anything is written.
     if (form.text(kestrel::Control::TEXT6) == outputPath()) checkSaved(ws.model);
+    std::filesystem::remove(outputPath());
     return 0;
 }
