@@ -20,16 +20,38 @@ install(FILES ${kestrel_packaging}/kestrel-jwc.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# Debian wants manual pages and the changelog compressed without a time stamp (gzip -n), so
+# the package is the same whenever it is built.
+find_program(KESTREL_GZIP gzip REQUIRED)
+set(kestrel_gzipped)
+foreach(source man/kestrel.1 man/kestrel-cli.1 changelog)
+  get_filename_component(name ${source} NAME)
+  set(target ${CMAKE_BINARY_DIR}/packaging/${name}.gz)
+  add_custom_command(OUTPUT ${target}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+    COMMAND ${KESTREL_GZIP} -9nc ${kestrel_packaging}/${source} > ${target}
+    DEPENDS ${kestrel_packaging}/${source} VERBATIM)
+  list(APPEND kestrel_gzipped ${target})
+endforeach()
+add_custom_target(kestrel_packaging_files ALL DEPENDS ${kestrel_gzipped})
+install(FILES ${CMAKE_BINARY_DIR}/packaging/kestrel.1.gz ${CMAKE_BINARY_DIR}/packaging/kestrel-cli.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The licence notice in the form Debian reads.
+install(FILES ${kestrel_packaging}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kestrel)
 set(CPACK_PACKAGE_VENDOR "KESTREL")
-set(CPACK_PACKAGE_CONTACT "KESTREL maintainers <kestrel@localhost>")
+set(CPACK_PACKAGE_CONTACT "KESTREL maintainers <maintainers@users.noreply.c-seed-dad8e23a.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "two-point perspectives from Jw_cad drawings of plans and elevations")
+# Debian shows the extended description as it is: lines within 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-    "KESTREL reads a Jw_cad JWC drawing that holds a building's plan and pairs of elevations, \
-builds 3-D line segments from them, draws a two-point perspective, previews it and saves it \
-as a new JWC drawing. It comes with a sample drawing and a layer-usage guide.")
+    "KESTREL reads a Jw_cad JWC drawing that holds a building's plan and pairs
+of elevations, builds 3-D line segments from them, draws a two-point
+perspective, previews it and saves it as a new JWC drawing. It comes with
+sample drawings and a layer-usage guide.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -4,6 +4,7 @@
 #include "app/folders.h"
 #include "platform/bounded_read.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -32,6 +33,25 @@ std::vector<std::string> splitLines(const std::string& bytes) {
     return lines;
 }
 
+// The newer settings and the controls that show them, with the value a file without the
+// entry stands for.
+struct ExtraSetting {
+    const char* key;
+    Control control;
+    const char* byDefault;
+};
+constexpr std::array<ExtraSetting, 2> ExtraSettings = {{
+    {"view", Control::COMBO1, "two-point"},
+    {"pitch", Control::EDIT5, "30"},
+}};
+
+// "key=value"; a line without "=" is no entry.
+void readExtra(const std::string& line, Settings& out) {
+    const auto eq = line.find('=');
+    if (eq == std::string::npos || eq == 0) return;
+    out.extras.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+}
+
 // A text that held a line break would shift every later line of the file.
 std::string oneLine(std::string text) {
     for (char& c : text)
@@ -54,12 +74,19 @@ bool readSettingsFile(const std::string& folder, Settings& out) {
     out.folder = lines[0].substr(0, lines[0].find('\0'));
     for (std::size_t i = 1; i < lines.size() && i <= ViewTextCount; ++i)
         out.viewTexts.push_back(lines[i]);
+    for (std::size_t i = ViewTextCount + 1; i < lines.size(); ++i) readExtra(lines[i], out);
     return true;
 }
 
 SaveResult writeSettingsFile(const std::string& folder, const Settings& settings) {
     std::string bytes = oneLine(settings.folder) + '\n';
     for (const auto& text : settings.viewTexts) bytes += oneLine(text) + '\n';
+    // Entries after fewer than four texts would be read as texts.
+    for (std::size_t i = settings.viewTexts.size(); i < ViewTextCount && !settings.extras.empty();
+         ++i)
+        bytes += '\n';
+    for (const auto& [key, value] : settings.extras)
+        bytes += oneLine(key) + '=' + oneLine(value) + '\n';
     if (bytes.size() > MaxSettingsBytes) return {SaveFailure::TooLarge, EFBIG};
     return replaceFileWhole(joinPath(folder, SettingsFileName), bytes);
 }
@@ -69,6 +96,8 @@ void restoreSettings(Workspace& ws, Form& form) {
     if (!readSettingsFile(ws.StartFolder, s)) return;
     for (std::size_t i = 0; i < s.viewTexts.size(); ++i)
         form.setText(ViewControls[i], s.viewTexts[i]);
+    for (const ExtraSetting& e : ExtraSettings)
+        if (const auto value = settingValue(s, e.key)) form.setText(e.control, *value);
     // A folder that was deleted since is ignored; LastFolder stays empty either way.
     if (folderExists(s.folder)) setCurrentFolder(s.folder);
 }
@@ -83,7 +112,30 @@ SaveResult saveSettings(Workspace& ws, Form& form) {
     Settings s;
     s.folder = ws.LastFolder;
     for (Control c : ViewControls) s.viewTexts.push_back(form.text(c));
+    Settings before;
+    if (readSettingsFile(ws.StartFolder, before)) s.extras = before.extras;
+    // A user who never chose a view kind keeps the file of five lines.
+    for (const ExtraSetting& e : ExtraSettings) {
+        const std::string value = form.text(e.control);
+        if (settingValue(s, e.key) || value != e.byDefault) setSetting(s, e.key, value);
+    }
     return writeSettingsFile(ws.StartFolder, s);
+}
+
+std::optional<std::string> settingValue(const Settings& s, const std::string& key) {
+    const auto it = std::find_if(s.extras.begin(), s.extras.end(),
+                                 [&](const auto& entry) { return entry.first == key; });
+    if (it == s.extras.end()) return std::nullopt;
+    return it->second;
+}
+
+void setSetting(Settings& s, const std::string& key, const std::string& value) {
+    for (auto& [k, v] : s.extras)
+        if (k == key) {
+            v = value;
+            return;
+        }
+    s.extras.emplace_back(key, value);
 }
 
 } // namespace kestrel

@@ -2,6 +2,8 @@
 // four view-parameter boxes and the horizon check box.
 #include "cli/cli_commands.h"
 
+#include "cli/view_options.h"
+
 #include "drawing/save_command.h"
 #include "drawing/workspace.h"
 #include "perspective/conversion.h"
@@ -19,7 +21,8 @@ using kestrel::BatchOptions;
 
 constexpr const char* Usage =
     "usage: kestrel-cli convert [--angle TEXT] [--distance TEXT] [--eye-distance TEXT]\n"
-    "                           [--eye-height TEXT] [--horizon] -o OUT.jwc IN.jwc [IN2.jwc ...]\n";
+    "                           [--eye-height TEXT] [--horizon] [--view=two-point|bird|parallel]\n"
+    "                           [--pitch=DEG] -o OUT.jwc IN.jwc [IN2.jwc ...]\n";
 
 // Options that take a text, as "--name TEXT" or "--name=TEXT"; the text may be anything.
 struct TextOption {
@@ -31,6 +34,8 @@ constexpr TextOption TextOptions[] = {
     {"--distance", &BatchOptions::distance},
     {"--eye-distance", &BatchOptions::eyeDistance},
     {"--eye-height", &BatchOptions::eyeHeight},
+    {"--view", &BatchOptions::view},
+    {"--pitch", &BatchOptions::pitch},
     {"-o", &BatchOptions::output},
     {"--output", &BatchOptions::output},
 };
@@ -82,6 +87,7 @@ BatchOptions parseArguments(int argc, char** argv) {
         else if (!takeTextOption(argc, argv, i, o))
             throw ArgumentError("unknown option " + std::string(arg));
     }
+    if (const std::string e = kestrel::viewOptionsError(o); !e.empty()) throw ArgumentError(e);
     if (o.output.empty()) throw ArgumentError("no output file (-o OUT.jwc)");
     if (o.inputs.empty()) throw ArgumentError("no drawing to convert");
     if (o.inputs.size() > kestrel::MaxRegisteredFiles)

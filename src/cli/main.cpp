@@ -2,6 +2,7 @@
 #include "cli/cli_commands.h"
 
 #include <iostream>
+#include <ostream>
 #include <string_view>
 
 namespace {
@@ -16,21 +17,43 @@ constexpr Subcommand Subcommands[] = {
     {"info", kestrel::runInfo, "FILE.jwc"},
     {"convert", kestrel::runConvert,
      "[--angle TEXT] [--distance TEXT] [--eye-distance TEXT] [--eye-height TEXT] [--horizon] "
-     "-o OUT.jwc IN.jwc [...]"},
+     "[--view=two-point|bird|parallel] [--pitch=DEG] -o OUT.jwc IN.jwc [...]"},
     {"render", kestrel::runRender, "[--result] [view options] [-o OUT.png|.svg|.pdf] IN.jwc [...]"},
 };
 
+void printUsage(std::ostream& out) {
+    out << "usage:\n";
+    for (const auto& s : Subcommands) out << "  kestrel-cli " << s.name << ' ' << s.usage << '\n';
+    out << "  kestrel-cli --help | -h | --version\n";
+}
+
+// A wrong call: the usage goes where the error goes, and the status says it was wrong.
 int usage() {
-    std::cerr << "usage:\n";
-    for (const auto& s : Subcommands)
-        std::cerr << "  kestrel-cli " << s.name << ' ' << s.usage << '\n';
+    printUsage(std::cerr);
     return 2;
+}
+
+// Asked for: the answer is the output itself, so it goes to standard output with success.
+int help() {
+    std::cout << "kestrel-cli: two-point perspectives from Jw_cad (JWC) drawings of a building's "
+                 "plan and elevations\n";
+    printUsage(std::cout);
+    std::cout << "\nSee kestrel-cli(1) for the options, the messages and the exit status.\n";
+    return 0;
+}
+
+int version() {
+    std::cout << "kestrel-cli " KESTREL_VERSION "\n";
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
+    const std::string_view first = argv[1];
+    if (first == "--help" || first == "-h") return help();
+    if (first == "--version") return version();
     for (const auto& s : Subcommands)
         if (s.name == argv[1]) return s.run(argc - 1, argv + 1);
     std::cerr << "kestrel-cli: unknown command \"" << argv[1] << "\"\n";

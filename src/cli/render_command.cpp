@@ -2,6 +2,7 @@
 #include "cli/cli_commands.h"
 
 #include "app/drawing_load.h"
+#include "cli/view_options.h"
 #include "display/display_pipeline.h"
 #include "drawing/workspace.h"
 #include "perspective/conversion.h"
@@ -36,7 +37,8 @@ namespace {
 constexpr int ExitConverted = 0, ExitFailed = 1, ExitBadCall = 2;
 constexpr const char* Usage =
     "usage: kestrel-cli render [--result] [--angle T] [--distance T] [--eye-distance T]\n"
-    "                          [--eye-height T] [--horizon] [--format=png|svg|pdf]\n"
+    "                          [--eye-height T] [--horizon] [--view=two-point|bird|parallel]\n"
+    "                          [--pitch=DEG] [--format=png|svg|pdf]\n"
     "                          [-o OUT.png|OUT.svg|OUT.pdf|-] IN.jwc [...]\n";
 
 struct RenderCall {
@@ -53,11 +55,13 @@ struct TextOption {
     std::string RenderCall::*field;
     std::string BatchOptions::*viewField;
 };
-constexpr std::array<TextOption, 7> TextOptions = {{
+constexpr std::array<TextOption, 9> TextOptions = {{
     {"--angle", nullptr, &BatchOptions::angle},
     {"--distance", nullptr, &BatchOptions::distance},
     {"--eye-distance", nullptr, &BatchOptions::eyeDistance},
     {"--eye-height", nullptr, &BatchOptions::eyeHeight},
+    {"--view", nullptr, &BatchOptions::view},
+    {"--pitch", nullptr, &BatchOptions::pitch},
     {"-o", &RenderCall::output, nullptr},
     {"--output", &RenderCall::output, nullptr},
     {"--format", &RenderCall::format, nullptr},
@@ -111,6 +115,7 @@ std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
         else if (!takeText(argc, argv, i, call, error))
             error = "unknown option " + std::string(arg);
     }
+    if (error.empty()) error = viewOptionsError(call.view);
     if (error.empty() && call.view.inputs.empty()) error = "no drawing to render";
     if (error.empty() && call.view.inputs.size() > MaxRegisteredFiles)
         error = "at most 10 drawings can be converted in one run";

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace kestrel {
 
@@ -13,6 +14,17 @@ inline constexpr int ResultCapacity = 20001;
 
 // ReferenceTable items of one side of a layer pair.
 enum ReferenceItem { lowX = 0, lowY = 1, rise = 2, run = 3 };
+
+// What re-projecting one converted drawing of the run needs, so that a new view of the same
+// model takes no new reading of the drawings.
+struct KeptDrawing {
+    int k = 0;                // list position; its lines go to layer k + 1
+    float scale = 1;          // real millimetres per drawing unit
+    float originX = 0;        // RightOriginX
+    float originY = 0;        // OriginY
+    float sheetWidth = 0;     // header field 32, the horizon line's length
+    int first = 0, count = 0; // its model segments in KeptSegments
+};
 
 struct ModelTables {
     std::array<Line3DRecord, ResultCapacity> Line3DTable{};
@@ -30,6 +42,10 @@ struct ModelTables {
     float OriginY = 0;
     // -1 no failure; 0 no drawing data; 1 origin points; 2 right boundary; 3 left boundary.
     std::int16_t ConversionStatus = 0;
+
+    // The model segments and placing of every drawing projected in the last execute run.
+    std::vector<Line3DRecord> KeptSegments;
+    std::vector<KeptDrawing> Kept;
 };
 
 // Appends one model segment after the current drawing's last one. Returns false, writing

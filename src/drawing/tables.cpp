@@ -27,6 +27,8 @@ void clearResult(ModelTables& m) {
     m.Line3DTable.fill({});
     m.PerspLineTable.fill({});
     m.PerspLineCount = 0;
+    m.KeptSegments.clear();
+    m.Kept.clear();
 }
 
 } // namespace kestrel

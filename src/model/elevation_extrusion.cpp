@@ -1,6 +1,7 @@
 // Elevation drawings on layers 8-0 to 8-E pushed through their depth ranges.
 #include "model/elevation_extrusion.h"
 
+#include "drawing/full_width_numbers.h"
 #include "model/builder_support.h"
 
 namespace kestrel {
@@ -26,7 +27,7 @@ void readDepthTexts(const DrawingTables& t, int layer, float scale, Depth& d) {
     const int last = model::textLast(t);
     for (int i = 0; i <= last; ++i) {
         if (t.TextTable[i].layer != layer) continue;
-        const model::PlusSplit split = model::splitAtPlus(t.TextStrings[i]);
+        const model::PlusSplit split = model::splitAtPlus(halfWidthNumbersSjis(t.TextStrings[i]));
         d.on = split.p > 0;
         if (!d.on) continue;
         d.start = split.a / scale;

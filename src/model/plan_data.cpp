@@ -1,6 +1,7 @@
 // Plan layers 0-0 to 1-F become outlines and upright walls at their texts' heights.
 #include "model/plan_data.h"
 
+#include "drawing/full_width_numbers.h"
 #include "model/builder_support.h"
 
 namespace kestrel {
@@ -21,7 +22,7 @@ void readHeightTexts(const DrawingTables& t, int layer, float scale, Heights& h)
     const int last = model::textLast(t);
     for (int i = 0; i <= last; ++i) {
         if (t.TextTable[i].layer != layer) continue;
-        const std::string& s = t.TextStrings[i];
+        const std::string s = halfWidthNumbersSjis(t.TextStrings[i]);
         const model::PlusSplit split = model::splitAtPlus(s);
         if (split.p <= 1) {
             // A plus sign with nothing before it is the number's own sign.

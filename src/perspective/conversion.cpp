@@ -4,12 +4,14 @@
 #include "app/drawing_load.h"
 #include "display/display_pipeline.h"
 #include "drawing/constants.h"
+#include "drawing/full_width_numbers.h"
 #include "drawing/leading_number.h"
 #include "model/elevation_extrusion.h"
 #include "model/elevation_faces.h"
 #include "model/plan_data.h"
 #include "model/reference_search.h"
 #include "perspective/conversion_messages.h"
+#include "perspective/kept_projection.h"
 #include "perspective/projection.h"
 #include "perspective/view_input.h"
 #include "platform/bounded_read.h"
@@ -119,7 +121,7 @@ void readPairAngles(ModelTables& m, const DrawingTables& t) {
     for (int j = 0; j <= last; ++j) {
         const int pair = pairOfRightCode(t.TextTable[j].layer);
         if (pair < 0) continue;
-        const float angle = leadingNumber(t.TextStrings[j]) * PI / 180;
+        const float angle = leadingNumber(halfWidthNumbersSjis(t.TextStrings[j])) * PI / 180;
         m.PairAngleTable[pair] = std::fabs(angle) > PI ? 0 : angle;
     }
 }
@@ -136,60 +138,24 @@ void buildFaces(ModelTables& m, const DrawingTables& t) {
     }
 }
 
-// A saved drawing holds numbers only: Jw_cad and our own reader would take an infinity or a NaN
-// for a coordinate as it is and draw nonsense.
-bool finiteEnds(const LineRecord& r) {
-    return std::isfinite(r.x1) && std::isfinite(r.y1) && std::isfinite(r.x2) && std::isfinite(r.y2);
-}
-
-LineRecord resultLine(float x1, float y1, float x2, float y2, int pen, int layer) {
-    LineRecord r;
-    r.x1 = x1, r.y1 = y1, r.x2 = x2, r.y2 = y2;
-    r.lineType = 1;
-    r.pen = static_cast<std::uint8_t>(pen);
-    r.layer = static_cast<std::uint8_t>(layer);
-    return r;
-}
-
-// Projects the drawing's segments after the lines of the earlier drawings, in model order
-// without gaps, and adds the horizon line for the first drawing. False (after the message)
-// when the run has no slot left for them.
+// Keeps the drawing's segments and projects them after the lines of the earlier drawings, in
+// model order without gaps, with the horizon line for the first drawing. False (after the
+// message) when the run has no slot left for them, or when no segment had a finite projection.
 bool projectDrawing(Workspace& ws, Form& form, int k, float scale) {
     ModelTables& m = ws.model;
-    const bool horizon = form.checked(CheckBox::CHECK1) && k == 0;
+    const std::size_t keptBefore = m.KeptSegments.size();
     const int base = m.PerspLineCount;
-    if (base < 0 || base + m.Line3DLast + 1 + (horizon ? 1 : 0) > ResultCapacity)
-        return fail(form, text::TooManyLines), false;
-    const ViewParameters view = readViewParameters(form, scale);
-    const Projection p = makeProjection(view, m.RightOriginX, m.OriginY);
-    const auto layer = static_cast<std::uint8_t>(k + 1);
-    int written = 0, nonFinite = 0;
-    for (int j = 0; j <= m.Line3DLast; ++j) {
-        LineRecord& line = m.PerspLineTable[base + written];
-        if (!projectSegment(p, m.Line3DTable[base + j], line)) continue;
-        if (!finiteEnds(line)) {
-            ++nonFinite;
-            continue;
-        }
-        line.lineType = 1;
-        line.pen = 2;
-        line.layer = layer;
-        line.reserved = {};
-        ++written;
+    keepDrawing(m, k, scale, leadingNumber(ws.drawing.HeaderLines[32]));
+    ProjectedCount count;
+    const bool projected = projectKept(m, form, m.Kept.back(), &count);
+    if (projected && (count.nonFinite == 0 || count.lines > 0)) {
+        if (count.nonFinite > 0) fail(form, text::NonFiniteLeftOut(count.nonFinite));
+        return true;
     }
-    if (nonFinite > 0 && written == 0) return fail(form, text::NothingToConvert), false;
-    if (horizon) {
-        const float w = leadingNumber(ws.drawing.HeaderLines[32]);
-        const float y = m.OriginY + view.h;
-        const LineRecord line = resultLine(0, y, w, y, /*pen=*/3, /*layer=*/0);
-        if (finiteEnds(line))
-            m.PerspLineTable[base + written++] = line;
-        else
-            ++nonFinite;
-    }
-    m.PerspLineCount = base + written;
-    if (nonFinite > 0) fail(form, text::NonFiniteLeftOut(nonFinite));
-    return true;
+    m.PerspLineCount = base;
+    m.Kept.pop_back();
+    m.KeptSegments.resize(keptBefore);
+    return fail(form, projected ? text::NothingToConvert : text::TooManyLines), false;
 }
 
 void showResult(Workspace& ws, Form& form) {
@@ -205,6 +171,8 @@ void BUTTON10_ON(Workspace& ws, Form& form) {
     const int n = std::min(form.listCount(), MaxRegisteredFiles);
     if (n < 1) return;
     ws.model.PerspLineCount = 0;
+    ws.model.KeptSegments.clear();
+    ws.model.Kept.clear();
     for (int k = 0; k < n; ++k) {
         const std::string& path = ws.FileList[k][0];
         ZUMENBYOUGA(ws, form, path);

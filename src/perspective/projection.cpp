@@ -1,4 +1,5 @@
-// The two-point perspective of one model segment, clipped at a near plane in front of the eye.
+// The projection of one model segment for each view kind, clipped at a near plane in front of
+// the eye where the kind has an eye.
 #include "perspective/projection.h"
 
 #include <cmath>
@@ -34,6 +35,70 @@ void project(const Projection& p, const Turned& t, float& x, float& y) {
     y = (t.Z - p.h) * f + p.h + p.Y0;
 }
 
+// A turned point seen from the tilted eye of the bird's-eye view: across, up the tilted
+// picture plane, and the depth along the line of sight.
+struct Seen {
+    float right, up, depth;
+};
+
+Seen seenFromAbove(const Projection& p, const Turned& t) {
+    const float level = t.Yr + p.D + p.d; // depth before the tilt
+    const float rise = t.Z - p.h;
+    return {t.Xr, level * p.sp + rise * p.cp, level * p.cp - rise * p.sp};
+}
+
+// The point of a-b at the near depth; a lies behind it, b in front. Every coordinate of Seen
+// is linear along the segment, so cutting there is cutting the segment in space.
+Seen clipSeenAtNear(const Projection& p, const Seen& a, const Seen& b) {
+    const float t = (p.nearDepth - a.depth) / (b.depth - a.depth);
+    return {a.right + (b.right - a.right) * t, a.up + (b.up - a.up) * t, p.nearDepth};
+}
+
+void projectSeen(const Projection& p, const Seen& s, float& x, float& y) {
+    const float f = p.d / s.depth;
+    x = s.right * f + p.X0;
+    y = s.up * f + p.h + p.Y0;
+}
+
+bool birdSegment(const Projection& p, const Line3DRecord& s, LineRecord& out) {
+    Seen a = seenFromAbove(p, turn(p, s.x1, s.y1, s.z1));
+    Seen b = seenFromAbove(p, turn(p, s.x2, s.y2, s.z2));
+    const bool aBehind = !(a.depth > p.nearDepth);
+    const bool bBehind = !(b.depth > p.nearDepth);
+    if (aBehind && bBehind) return false;
+    if (aBehind) a = clipSeenAtNear(p, a, b);
+    if (bBehind) b = clipSeenAtNear(p, b, a);
+    projectSeen(p, a, out.x1, out.y1);
+    projectSeen(p, b, out.x2, out.y2);
+    return true;
+}
+
+// Parallel rays tilted down by the pitch: depth plays no part in the size, so one real
+// millimetre anywhere in the model stays one millimetre of the drawing's scale.
+void projectParallel(const Projection& p, const Turned& t, float& x, float& y) {
+    x = t.Xr + p.X0;
+    y = t.Yr * p.sp + t.Z * p.cp + p.Y0;
+}
+
+bool parallelSegment(const Projection& p, const Line3DRecord& s, LineRecord& out) {
+    projectParallel(p, turn(p, s.x1, s.y1, s.z1), out.x1, out.y1);
+    projectParallel(p, turn(p, s.x2, s.y2, s.z2), out.x2, out.y2);
+    return true;
+}
+
+bool twoPointSegment(const Projection& p, const Line3DRecord& s, LineRecord& out) {
+    Turned a = turn(p, s.x1, s.y1, s.z1);
+    Turned b = turn(p, s.x2, s.y2, s.z2);
+    const bool aBehind = !(depth(p, a) > p.nearDepth);
+    const bool bBehind = !(depth(p, b) > p.nearDepth);
+    if (aBehind && bBehind) return false;
+    if (aBehind) a = clipAtNear(p, a, b);
+    if (bBehind) b = clipAtNear(p, b, a);
+    project(p, a, out.x1, out.y1);
+    project(p, b, out.x2, out.y2);
+    return true;
+}
+
 } // namespace
 
 Projection makeProjection(const ViewParameters& view, float X0, float Y0) {
@@ -48,20 +113,39 @@ Projection makeProjection(const ViewParameters& view, float X0, float Y0) {
     // A hundredth of the viewing distance: close enough to keep every visible part, far
     // enough that the scale factor stays at most 100.
     p.nearDepth = view.d / 100;
+    p.kind = view.kind;
+    if (view.kind != ViewKind::TwoPoint) {
+        p.cp = std::cos(view.pitch);
+        p.sp = std::sin(view.pitch);
+    }
     return p;
 }
 
+std::optional<float> horizonY(const Projection& p) {
+    switch (p.kind) {
+    case ViewKind::TwoPoint:
+        return p.Y0 + p.h;
+    case ViewKind::Bird:
+        // Level lines vanish d tan(pitch) above the picture's centre; looking straight down
+        // that is at infinity.
+        if (!(p.cp > 1e-6f)) return std::nullopt;
+        return p.d * p.sp / p.cp + p.h + p.Y0;
+    case ViewKind::Parallel:
+        break;
+    }
+    return std::nullopt;
+}
+
 bool projectSegment(const Projection& p, const Line3DRecord& s, LineRecord& out) {
-    Turned a = turn(p, s.x1, s.y1, s.z1);
-    Turned b = turn(p, s.x2, s.y2, s.z2);
-    const bool aBehind = !(depth(p, a) > p.nearDepth);
-    const bool bBehind = !(depth(p, b) > p.nearDepth);
-    if (aBehind && bBehind) return false;
-    if (aBehind) a = clipAtNear(p, a, b);
-    if (bBehind) b = clipAtNear(p, b, a);
-    project(p, a, out.x1, out.y1);
-    project(p, b, out.x2, out.y2);
-    return true;
+    switch (p.kind) {
+    case ViewKind::Bird:
+        return birdSegment(p, s, out);
+    case ViewKind::Parallel:
+        return parallelSegment(p, s, out);
+    case ViewKind::TwoPoint:
+        break;
+    }
+    return twoPointSegment(p, s, out);
 }
 
 } // namespace kestrel

@@ -1,7 +1,11 @@
-// The two-point perspective of one model segment, clipped at a near plane in front of the eye.
+// The projection of one model segment for each view kind, clipped at a near plane in front of
+// the eye where the kind has an eye.
 #pragma once
 
 #include "drawing/element_records.h"
+#include "perspective/view_kinds.h"
+
+#include <optional>
 
 namespace kestrel {
 
@@ -12,10 +16,14 @@ struct ViewParameters {
     float D = 0;
     float d = 1;
     float h = 0;
+    ViewKind kind = ViewKind::TwoPoint;
+    float pitch = 0; // radians, downwards; the two-point kind ignores it
 };
 
 struct Projection {
-    float c = 1, sn = 0; // cos and sin of the view angle
+    ViewKind kind = ViewKind::TwoPoint;
+    float cp = 1, sp = 0; // cos and sin of the pitch
+    float c = 1, sn = 0;  // cos and sin of the view angle
     float D = 0, d = 1, h = 0;
     float X0 = 0, Y0 = 0; // where the eye's vertical line and the ground line fall on the sheet
     // Points whose depth in front of the eye is at or below this are clipped away.
@@ -23,6 +31,10 @@ struct Projection {
 };
 
 Projection makeProjection(const ViewParameters& view, float X0, float Y0);
+
+// Where the horizon line lies on the sheet, or nothing when the kind has none in view (a
+// parallel view, or a bird's-eye view looking straight down).
+std::optional<float> horizonY(const Projection& p);
 
 // Projects a segment into `out` (end points only; the record's other fields stay). The part
 // behind the near plane is cut off, so nothing is ever drawn mirrored; false when the whole

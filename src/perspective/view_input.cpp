@@ -2,6 +2,7 @@
 #include "perspective/view_input.h"
 
 #include "drawing/constants.h"
+#include "drawing/full_width_numbers.h"
 #include "drawing/leading_number.h"
 
 #include <charconv>
@@ -31,8 +32,9 @@ float clampedBox(Form& form, Control box, float value, float low, float high) {
     return value;
 }
 
+// Japanese input methods often type numbers in full width; they mean the same number.
 float boxNumber(const Form& form, Control box) {
-    return leadingNumber(form.text(box));
+    return leadingNumber(halfWidthNumbersUtf8(form.text(box)));
 }
 
 } // namespace
@@ -56,6 +58,11 @@ ViewParameters readViewParameters(Form& form, float scale) {
     v.D = clampedBox(form, Control::EDIT2, boxNumber(form, Control::EDIT2) / scale, 0, unbounded);
     v.d = clampedBox(form, Control::EDIT3, boxNumber(form, Control::EDIT3) / scale, 1, unbounded);
     v.h = clampedBox(form, Control::EDIT4, boxNumber(form, Control::EDIT4) / scale, 0, unbounded);
+    // The two-point kind, the default, reads no pitch and so leaves its box alone.
+    v.kind = viewKindNamed(form.text(Control::COMBO1)).value_or(ViewKind::TwoPoint);
+    if (v.kind == ViewKind::TwoPoint) return v;
+    const float pitch = boxNumber(form, Control::EDIT5);
+    v.pitch = clampedBox(form, Control::EDIT5, pitch, MinPitch, MaxPitch) * PI / 180;
     return v;
 }
 

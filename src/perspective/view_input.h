@@ -14,8 +14,8 @@ namespace kestrel {
 // 32) and the scale of group 0; nothing when these give no usable scale.
 std::optional<float> drawingScale(const DrawingTables& t);
 
-// EDIT1-EDIT4 read in that order; a value out of range is clamped and its box rewritten
-// with the clamped number.
+// EDIT1-EDIT4 read in that order, then the view kind and, for the kinds that tilt, the pitch
+// in EDIT5; a value out of range is clamped and its box rewritten with the clamped number.
 ViewParameters readViewParameters(Form& form, float scale);
 
 // The shortest text that reads back as v: "0", "90", "45.5".

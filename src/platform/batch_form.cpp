@@ -20,7 +20,9 @@ BatchForm::BatchForm(BatchOptions options, std::ostream& err, Surface* preview)
               {Control::EDIT1, options_.angle},
               {Control::EDIT2, options_.distance},
               {Control::EDIT3, options_.eyeDistance},
-              {Control::EDIT4, options_.eyeHeight}};
+              {Control::EDIT4, options_.eyeHeight},
+              {Control::COMBO1, options_.view},
+              {Control::EDIT5, options_.pitch}};
     for (const std::string& path : options_.inputs) list_.push_back(fileNameOf(path));
 }
 

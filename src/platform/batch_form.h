@@ -41,6 +41,8 @@ struct BatchOptions {
     std::string distance = "0";
     std::string eyeDistance = "10000";
     std::string eyeHeight = "1600";
+    std::string view = "two-point";  // COMBO1
+    std::string pitch = "30";        // EDIT5
     bool horizon = false;            // CHECK1
     std::vector<std::string> inputs; // full paths, the list in this order
     std::string output;              // the answer to the save dialog

@@ -7,6 +7,7 @@
 #include "platform/qt_raster_surface.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@ std::string u(const QString& s) {
 struct TextControl {
     bool isLabel;
     int number;
+    bool isChoice = false;
 };
 
 TextControl textControl(Control c) {
@@ -42,6 +44,10 @@ TextControl textControl(Control c) {
         return {false, 3};
     case Control::EDIT4:
         return {false, 4};
+    case Control::EDIT5:
+        return {false, 5};
+    case Control::COMBO1:
+        return {false, 1, true};
     }
     return {true, 1};
 }
@@ -55,12 +61,17 @@ QtForm::QtForm(QtMainWindow& window, QtRasterSurface& surface, FormDialogs& dial
 
 std::string QtForm::text(Control c) const {
     const TextControl t = textControl(c);
+    if (t.isChoice) return u(window_.viewKind()->currentData().toString());
     return u(t.isLabel ? window_.label(t.number)->text() : window_.edit(t.number)->text());
 }
 
 void QtForm::setText(Control c, const std::string& text) {
     const TextControl t = textControl(c);
-    if (t.isLabel)
+    if (t.isChoice) {
+        // A name that is no kind leaves the choice as it is.
+        const int index = window_.viewKind()->findData(q(text));
+        if (index >= 0) window_.viewKind()->setCurrentIndex(index);
+    } else if (t.isLabel)
         window_.label(t.number)->setText(q(text));
     else
         window_.edit(t.number)->setText(q(text));

@@ -8,6 +8,7 @@
 #include "perspective/conversion.h"
 #include "platform/qt_form.h"
 #include "platform/qt_form_dialogs.h"
+#include "platform/qt_live_view.h"
 #include "platform/qt_main_window.h"
 #include "platform/qt_preview_widget.h"
 #include "platform/qt_raster_surface.h"
@@ -55,6 +56,8 @@ QtMainController::QtMainController(FormDialogs* dialogs, std::string dataFolder)
         window_->close();
     };
     connectControls();
+    live_ = new QtLiveView(*window_, *ws_, *form_,
+                           [this](const std::function<void()>& work) { run(work); });
 }
 
 QtMainController::~QtMainController() = default;
@@ -67,6 +70,7 @@ template <class F> void QtMainController::run(F&& command) {
     command();
     busy_ = false;
     form_->surfaceChanged();
+    if (live_) live_->commandDone();
 }
 
 void QtMainController::connectControls() {

@@ -12,6 +12,7 @@ namespace kestrel {
 
 class FormDialogs;
 class QtForm;
+class QtLiveView;
 class QtMainWindow;
 class QtRasterSurface;
 
@@ -30,6 +31,7 @@ class QtMainController {
     QtForm& form() { return *form_; }
     Workspace& workspace() { return *ws_; }
     QtRasterSurface& surface() { return *surface_; }
+    QtLiveView& liveView() { return *live_; }
 
   private:
     void connectControls();
@@ -42,6 +44,7 @@ class QtMainController {
     std::unique_ptr<FormDialogs> ownDialogs_;
     std::unique_ptr<QtMainWindow> window_;
     std::unique_ptr<QtForm> form_;
+    QtLiveView* live_ = nullptr; // owned by the window
     std::string dataFolder_;
     bool busy_ = false;
     bool ending_ = false;

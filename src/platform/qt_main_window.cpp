@@ -5,18 +5,20 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <array>
+#include <utility>
 
 namespace kestrel {
 
 namespace {
 
-enum class Kind { Picture, Label, Button, Edit, Check, List };
+enum class Kind { Picture, Label, Button, Edit, Check, List, Combo };
 
 struct ControlLayout {
     Kind kind;
@@ -26,7 +28,7 @@ struct ControlLayout {
 };
 
 // In the order the controls are defined, which is also their tab order.
-constexpr std::array<ControlLayout, 23> Controls = {{
+constexpr std::array<ControlLayout, 26> Controls = {{
     {Kind::Picture, "OP1", "", 8, 96, 630, 448},
     {Kind::Label, "TEXT1", "", 8, 32, 520, 32},
     {Kind::Button, "BUTTON1", "読　込", 8, 0, 80, 32},
@@ -50,7 +52,25 @@ constexpr std::array<ControlLayout, 23> Controls = {{
     {Kind::List, "LIST1", "", 648, 32, 144, 162},
     {Kind::Button, "BUTTON9", "全ファイル排除　", 648, 0, 144, 32},
     {Kind::Check, "CHECK2", "複数モード", 664, 208, 80, 16},
+    // The view kind and its pitch, beside the view values they go with.
+    {Kind::Combo, "COMBO1", "", 664, 236, 80, 22},
+    {Kind::Label, "TEXT7", "俯角", 748, 216, 44, 16},
+    {Kind::Edit, "EDIT5", "30", 748, 236, 44, 22},
 }};
+
+// The kinds as the choice shows them, each with the name it stands for.
+constexpr std::array<std::pair<const char*, const char*>, 3> ViewKindChoices = {{
+    {"２点透視", "two-point"},
+    {"鳥瞰", "bird"},
+    {"平行投影", "parallel"},
+}};
+
+QComboBox* makeViewKindChoice(QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    for (const auto& [shown, name] : ViewKindChoices)
+        box->addItem(QString::fromUtf8(shown), QString::fromLatin1(name));
+    return box;
+}
 
 QWidget* makeControl(const ControlLayout& c, QWidget* parent) {
     const QString caption = QString::fromUtf8(c.caption);
@@ -72,6 +92,8 @@ QWidget* makeControl(const ControlLayout& c, QWidget* parent) {
         return new QCheckBox(caption, parent);
     case Kind::List:
         return new QListWidget(parent);
+    case Kind::Combo:
+        return makeViewKindChoice(parent);
     }
     return nullptr;
 }
@@ -134,6 +156,9 @@ QCheckBox* QtMainWindow::check(int n) const {
 }
 QListWidget* QtMainWindow::list() const {
     return named<QListWidget>(QStringLiteral("LIST1"));
+}
+QComboBox* QtMainWindow::viewKind() const {
+    return named<QComboBox>(QStringLiteral("COMBO1"));
 }
 QtPreviewWidget* QtMainWindow::preview() const {
     return named<QtPreviewWidget>(QStringLiteral("OP1"));

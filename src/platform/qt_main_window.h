@@ -5,6 +5,7 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -26,6 +27,8 @@ class QtMainWindow final : public QWidget {
     QLineEdit* edit(int number) const;
     QCheckBox* check(int number) const;
     QListWidget* list() const;
+    // COMBO1, the view kind; each entry's data is the kind's name.
+    QComboBox* viewKind() const;
     QtPreviewWidget* preview() const;
 
     // Asked when the window system wants the window closed: true lets it close.

@@ -139,7 +139,7 @@ TEST_F(SettingsTest, ATextHoldingALineBreakCannotShiftTheLines) {
 }
 
 TEST_F(SettingsTest, AFailedWriteLeavesNoTemporaryFileBehind) {
-    const Settings s{"/new", {"1", "2", "3", "4"}};
+    const Settings s{"/new", {"1", "2", "3", "4"}, {}};
     EXPECT_FALSE(writeSettingsFile(root + "/missing", s));
     // A folder in the file's place cannot be replaced by a file.
     std::filesystem::create_directories(settingsPath() + "/inside");
