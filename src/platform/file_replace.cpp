@@ -128,6 +128,8 @@ class PendingFile {
         // File systems without unnamed files say so in one of these ways.
         if (fd_ < 0 && (!unnamed || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
             createNamed(former.mode);
+        else if (fd_ < 0)
+            error_ = errno;
         if (fd_ >= 0 && former.exists) keepOwnerAndMode(former);
     }
     ~PendingFile() {
