@@ -181,7 +181,9 @@ class SettingsLimit : public SettingsTest, public testing::WithParamInterface<st
 TEST_P(SettingsLimit, WriterWritesOnlyWhatTheReaderReadsBack) {
     const std::size_t size = GetParam();
     writeSettings("former\n");
-    const Settings s{"/x", {std::string(size - 17, 'a'), "0", "10000", "1600"}};
+    Settings s;
+    s.folder = "/x";
+    s.viewTexts = {std::string(size - 17, 'a'), "0", "10000", "1600"};
     const SaveResult r = writeSettingsFile(start, s);
     Settings back;
     ASSERT_TRUE(readSettingsFile(start, back));

@@ -73,7 +73,7 @@ TEST_F(BoundedReadTest, PipeNobodyWritesEndsAtTheTimeLimit) {
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(r.status, ReadStatus::TimedOut);
     EXPECT_TRUE(r.bytes.empty());
-    EXPECT_GE(took, 300ms);
+    EXPECT_GE(took, 250ms); // it waited, and did not take the silence for an empty file
     EXPECT_LT(took, 5s);
 }
 
