@@ -6,6 +6,7 @@
 #include "drawing/workspace.h"
 #include "model/plan_data.h"
 #include "perspective/conversion.h"
+#include "perspective/model_projection.h"
 #include "perspective/projection.h"
 #include "platform/batch_form.h"
 
@@ -133,6 +134,25 @@ void BM_ProjectionBaseline(benchmark::State& state) {
     state.counters["points"] = static_cast<double>(xyz.size() / 3);
 }
 BENCHMARK(BM_ProjectionBaseline)->Unit(benchmark::kMicrosecond);
+
+// project() alone on the kept model of the 20,000 segments: what one live-view frame costs
+// before drawing. The goal is under 0.2 ms.
+void BM_ProjectKeptModel(benchmark::State& state) {
+    Fixture f;
+    convertOnce(f);
+    const Model model = keptModel(f.ws->model, f.ws->model.Kept.back());
+    ViewParameters view;
+    view.theta = 60 * PI / 180, view.D = 0, view.d = 10000, view.h = 1600;
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        const Perspective p = project(model, view, model.origins);
+        lines = p.lines.size();
+        benchmark::DoNotOptimize(p.lines.data());
+    }
+    if (lines != 4 * Walls) state.SkipWithError("unexpected line count");
+    state.counters["segments"] = static_cast<double>(model.segments.size());
+}
+BENCHMARK(BM_ProjectKeptModel)->Unit(benchmark::kMicrosecond);
 
 // Both measured side by side in one run, so the ratio does not depend on two separate runs.
 template <void (*convert)(Fixture&)> void ratioToBaseline(benchmark::State& state) {

@@ -2,8 +2,8 @@
 // paints the same pieces straight with QPainter, so the pipeline's own cost shows.
 #include "display/display_pipeline.h"
 #include "drawing/workspace.h"
-#include "platform/qt_preview_painting.h"
-#include "platform/qt_raster_surface.h"
+#include "platform/qt/qt_preview_painting.h"
+#include "platform/qt/qt_raster_surface.h"
 #include "platform/text_encoding.h"
 
 #include <QGlyphRun>

@@ -6,14 +6,6 @@
 
 namespace kestrel {
 
-std::string folderPart(std::string_view path) {
-    // "/" is one byte that never occurs inside a UTF-8 multi-byte character, so the last
-    // "/" byte is the last "/" character.
-    const auto slash = path.rfind('/');
-    if (slash == std::string_view::npos) return {};
-    return std::string(path.substr(0, slash + 1));
-}
-
 std::string currentFolder() {
     std::error_code ec;
     auto p = std::filesystem::current_path(ec);

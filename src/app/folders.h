@@ -1,13 +1,12 @@
 // Folder parts of paths and the process's current folder, as the commands use them.
 #pragma once
 
+#include "platform/file_names.h"
+
 #include <string>
 #include <string_view>
 
 namespace kestrel {
-
-// Everything up to and including the last "/" of a UTF-8 path; empty when it has none.
-std::string folderPart(std::string_view path);
 
 // The current folder, or empty when the system cannot tell it.
 std::string currentFolder();

@@ -2,99 +2,48 @@
 // four view-parameter boxes and the horizon check box.
 #include "cli/cli_commands.h"
 
+#include "cli/command_line.h"
 #include "cli/view_options.h"
-
 #include "drawing/save_command.h"
 #include "drawing/workspace.h"
 #include "perspective/conversion.h"
 #include "platform/batch_form.h"
 #include "platform/bounded_read.h"
+#include "platform/file_names.h"
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string>
-#include <string_view>
 
 namespace {
 
 using kestrel::BatchOptions;
+namespace cli = kestrel::cli;
 
 constexpr const char* Usage =
     "usage: kestrel-cli convert [--angle TEXT] [--distance TEXT] [--eye-distance TEXT]\n"
     "                           [--eye-height TEXT] [--horizon] [--view=two-point|bird|parallel]\n"
     "                           [--pitch=DEG] -o OUT.jwc IN.jwc [IN2.jwc ...]\n";
 
-// Options that take a text, as "--name TEXT" or "--name=TEXT"; the text may be anything.
-struct TextOption {
-    std::string_view name;
-    std::string BatchOptions::*field;
-};
-constexpr TextOption TextOptions[] = {
-    {"--angle", &BatchOptions::angle},
-    {"--distance", &BatchOptions::distance},
-    {"--eye-distance", &BatchOptions::eyeDistance},
-    {"--eye-height", &BatchOptions::eyeHeight},
-    {"--view", &BatchOptions::view},
-    {"--pitch", &BatchOptions::pitch},
-    {"-o", &BatchOptions::output},
-    {"--output", &BatchOptions::output},
-};
-
-class ArgumentError {
-  public:
-    explicit ArgumentError(std::string text) : text(std::move(text)) {}
-    std::string text;
-};
-
-// Takes a text option at argv[i], moving i past its value; false when argv[i] is none.
-bool takeTextOption(int argc, char** argv, int& i, BatchOptions& o) {
-    const std::string_view arg = argv[i];
-    for (const TextOption& option : TextOptions) {
-        if (arg == option.name) {
-            if (i + 1 >= argc) throw ArgumentError(std::string(arg) + " needs a value");
-            o.*option.field = argv[++i];
-            return true;
-        }
-        if (arg.size() > option.name.size() && arg.starts_with(option.name) &&
-            arg[option.name.size()] == '=') {
-            o.*option.field = std::string(arg.substr(option.name.size() + 1));
-            return true;
-        }
+// The options are read by the shared table; what a conversion needs is checked here.
+// `badValue` tells a value that cannot be used from a call that is wrong as a whole.
+std::optional<cli::CommandLine> parseArguments(int argc, char** argv, std::string& error,
+                                               bool& badValue) {
+    cli::Parsed parsed = cli::parseCommandLine(cli::Convert, argc, argv, cli::addInput);
+    BatchOptions& o = parsed.line.batch;
+    error = parsed.error;
+    if (error.empty()) badValue = !(error = kestrel::viewOptionsError(o)).empty();
+    if (error.empty() && o.output.empty()) error = "no output file (-o OUT.jwc)";
+    if (error.empty() && o.inputs.empty()) error = "no drawing to convert";
+    if (error.empty() && o.inputs.size() > kestrel::MaxRegisteredFiles)
+        error = "at most 10 drawings can be converted in one run";
+    if (error.empty()) {
+        o.output = kestrel::fullPathOf(o.output);
+        if (o.output.empty()) error = "no full path for the output file";
     }
-    return false;
-}
-
-// Registered paths are full paths; the same drawing twice is listed once, as in the window.
-void addInput(BatchOptions& o, std::string_view arg) {
-    const std::string path = kestrel::fullPathOf(arg);
-    if (path.empty()) throw ArgumentError("an empty file name names no drawing");
-    if (std::find(o.inputs.begin(), o.inputs.end(), path) == o.inputs.end())
-        o.inputs.push_back(path);
-}
-
-// argv[0] is the command's own name.
-BatchOptions parseArguments(int argc, char** argv) {
-    BatchOptions o;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (optionsEnded || arg == "-" || !arg.starts_with("-"))
-            addInput(o, arg);
-        else if (arg == "--")
-            optionsEnded = true;
-        else if (arg == "--horizon")
-            o.horizon = true;
-        else if (!takeTextOption(argc, argv, i, o))
-            throw ArgumentError("unknown option " + std::string(arg));
-    }
-    if (const std::string e = kestrel::viewOptionsError(o); !e.empty()) throw ArgumentError(e);
-    if (o.output.empty()) throw ArgumentError("no output file (-o OUT.jwc)");
-    if (o.inputs.empty()) throw ArgumentError("no drawing to convert");
-    if (o.inputs.size() > kestrel::MaxRegisteredFiles)
-        throw ArgumentError("at most 10 drawings can be converted in one run");
-    o.output = kestrel::fullPathOf(o.output);
-    if (o.output.empty()) throw ArgumentError("no full path for the output file");
-    return o;
+    if (!error.empty()) return std::nullopt;
+    return std::move(parsed.line);
 }
 
 // A drawing that cannot be opened at all is an argument error, not a conversion failure.
@@ -111,13 +60,12 @@ bool inputsReadable(const BatchOptions& o) {
 } // namespace
 
 int kestrel::runConvert(int argc, char** argv) {
-    BatchOptions options;
-    try {
-        options = parseArguments(argc, argv);
-    } catch (const ArgumentError& e) {
-        std::cerr << "kestrel-cli convert: " << e.text << "\n" << Usage;
-        return 2;
-    }
+    std::string error;
+    bool badValue = false;
+    std::optional<cli::CommandLine> line = parseArguments(argc, argv, error, badValue);
+    if (!line)
+        return badValue ? cli::badValue("convert", error) : cli::badCall("convert", error, Usage);
+    BatchOptions options = std::move(line->batch);
     if (!inputsReadable(options)) return 2;
     const std::string output = options.output;
     auto ws = kestrel::makeWorkspace();

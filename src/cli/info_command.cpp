@@ -1,6 +1,9 @@
 // kestrel-cli info FILE.jwc: what the reader makes of a drawing, or why it refuses it.
 #include "cli/cli_commands.h"
 
+#include "app/messages.h"
+#include "cli/command_line.h"
+#include "drawing/jwc_format.h"
 #include "drawing/jwc_reader.h"
 #include "drawing/leading_number.h"
 #include "platform/bounded_read.h"
@@ -14,6 +17,7 @@ namespace kestrel {
 namespace {
 
 constexpr int Readable = 0, Rejected = 1, NotReadable = 2;
+constexpr const char* Usage = "usage: kestrel-cli info FILE.jwc\n";
 
 void printDrawing(const DrawingTables& t) {
     std::cout << "variant: " << t.FileVariant << '\n'
@@ -21,28 +25,26 @@ void printDrawing(const DrawingTables& t) {
               << "arcs: " << t.ArcLast + 1 << '\n'
               << "texts: " << t.TextLast + 1 << '\n'
               << "points: " << t.PointLast + 1 << '\n'
-              << "paper code: " << leadingNumber(t.HeaderLines[13]) << '\n'
-              << "sheet width: " << leadingNumber(t.HeaderLines[32]) << '\n'
+              << "paper code: " << leadingNumber(t.HeaderLines[jwc::PaperCodeField]) << '\n'
+              << "sheet width: " << leadingNumber(t.HeaderLines[jwc::SheetWidthField]) << '\n'
               << "group 0 scale: " << t.GroupScale[0] << '\n';
 }
 
 // The same words and counts the preview shows for a refused drawing.
 void printOverflow(const std::string& path, const DrawingTables& t) {
-    std::cerr << path << ": 要素数オーバー\n"
-              << "  線  の数：" << t.HeaderLines[2] << '\n'
-              << "円  弧の数：" << t.HeaderLines[3] << '\n'
-              << "文字列の数：" << t.HeaderLines[4] << '\n'
-              << "実  点の数：" << t.HeaderLines[5] << '\n';
+    std::cerr << path << ": " << overflowMessage(t.HeaderLines) << '\n';
 }
 
 } // namespace
 
 int runInfo(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: kestrel-cli info FILE.jwc\n";
+    const cli::Parsed parsed = cli::parseCommandLine(cli::Info, argc, argv, cli::keepArgument);
+    if (!parsed.error.empty()) return cli::badCall("info", parsed.error, Usage);
+    if (parsed.line.args.size() != 1) {
+        std::cerr << Usage;
         return NotReadable;
     }
-    const std::string path = argv[1];
+    const std::string path = parsed.line.args.front();
     if (!canOpenForReading(path)) {
         std::cerr << path << ": ファイルがありません！\n";
         return NotReadable;
@@ -53,7 +55,7 @@ int runInfo(int argc, char** argv) {
     int overflow = 0;
     READFIRST(path, *tables, tables->FileVariant, overflow);
     if (tables->FileVariant == -1) {
-        std::cerr << path << ": ｊｗｃファイルではありません\n";
+        std::cerr << path << ": " << NotJwcText << '\n';
         return Rejected;
     }
     if (overflow == 1) {

@@ -2,32 +2,35 @@
 #include "cli/cli_commands.h"
 
 #include "app/drawing_load.h"
+#include "app/messages.h"
+#include "cli/command_line.h"
+#include "cli/picture_file.h"
+#include "cli/turn_frames.h"
 #include "cli/view_options.h"
 #include "display/display_pipeline.h"
+#include "display/fit_view.h"
 #include "drawing/workspace.h"
 #include "perspective/conversion.h"
 #include "platform/batch_form.h"
 #include "platform/bounded_read.h"
-#include "platform/qt_raster_surface.h"
-#include "platform/qt_vector_surface.h"
-
-#include "platform/file_replace.h"
+#include "platform/qt/qt_raster_surface.h"
+#include "platform/qt/qt_vector_surface.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
 
-#include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace kestrel {
@@ -38,95 +41,71 @@ constexpr int ExitConverted = 0, ExitFailed = 1, ExitBadCall = 2;
 constexpr const char* Usage =
     "usage: kestrel-cli render [--result] [--angle T] [--distance T] [--eye-distance T]\n"
     "                          [--eye-height T] [--horizon] [--view=two-point|bird|parallel]\n"
-    "                          [--pitch=DEG] [--format=png|svg|pdf]\n"
-    "                          [-o OUT.png|OUT.svg|OUT.pdf|-] IN.jwc [...]\n";
+    "                          [--pitch=DEG] [--turn=FROM:TO:STEP] [--fit] [--size=WxH]\n"
+    "                          [--format=png|svg|pdf] [-o OUT.png|OUT.svg|OUT.pdf|-]\n"
+    "                          IN.jwc [...]\n";
 
 struct RenderCall {
     BatchOptions view;
     bool result = false;
     std::string output;   // empty: PNG to standard output; "-" too, in the format given
-    std::string format;   // empty: the output's extension says
+    std::string format;   // --format; empty: the output's extension says
     std::string lastRead; // the drawing the window would show: the last one named
+    std::string turn;     // --turn FROM:TO:STEP
+    bool turnGiven = false;
+    std::vector<float> turnAngles;
+    bool fit = false;
+    int width = 0, height = 0; // 0: the preview's size
 };
 
-// Options with a text, each the edit box it stands for, and the output.
-struct TextOption {
-    std::string_view name;
-    std::string RenderCall::*field;
-    std::string BatchOptions::*viewField;
-};
-constexpr std::array<TextOption, 9> TextOptions = {{
-    {"--angle", nullptr, &BatchOptions::angle},
-    {"--distance", nullptr, &BatchOptions::distance},
-    {"--eye-distance", nullptr, &BatchOptions::eyeDistance},
-    {"--eye-height", nullptr, &BatchOptions::eyeHeight},
-    {"--view", nullptr, &BatchOptions::view},
-    {"--pitch", nullptr, &BatchOptions::pitch},
-    {"-o", &RenderCall::output, nullptr},
-    {"--output", &RenderCall::output, nullptr},
-    {"--format", &RenderCall::format, nullptr},
-}};
+bool isPngOutput(const std::string& output) {
+    if (output.empty() || output == "-") return true;
+    std::string ext = std::filesystem::path(output).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png";
+}
 
-// Takes "--name=TEXT" or "--name TEXT" at argv[i], moving i past its text; false when argv[i]
-// is no text option.
-bool takeText(int argc, char** argv, int& i, RenderCall& call, std::string& error) {
-    const std::string_view arg = argv[i];
-    for (const TextOption& o : TextOptions) {
-        std::string& text = o.field ? call.*o.field : call.view.*o.viewField;
-        if (arg.size() > o.name.size() && arg.starts_with(o.name) && arg[o.name.size()] == '=') {
-            text = std::string(arg.substr(o.name.size() + 1));
-            return true;
-        }
-        if (arg != o.name) continue;
-        if (i + 1 >= argc)
-            error = std::string(arg) + " needs a value";
-        else
-            text = argv[++i];
+// A turn is of the perspective, and its frames are files of their own. True when the
+// error found is in the value itself.
+bool checkTurn(RenderCall& call, std::string& error) {
+    if (!call.result) {
+        error = "--turn needs --result";
+    } else if (call.output.empty() || call.output == "-") {
+        error = "--turn needs -o OUT: its frames are files beside OUT";
+    } else if (auto angles = kestrel::turnAngles(call.turn, error)) {
+        call.turnAngles = std::move(*angles);
+    } else {
         return true;
     }
     return false;
 }
 
-// Registered paths are full paths, and the same drawing twice is listed once, as in the
-// window; the window still shows the drawing read last.
-void addInput(RenderCall& call, std::string_view arg, std::string& error) {
-    const std::string path = fullPathOf(arg);
-    if (path.empty()) {
-        error = "an empty file name names no drawing";
-        return;
-    }
-    std::vector<std::string>& inputs = call.view.inputs;
-    if (std::find(inputs.begin(), inputs.end(), path) == inputs.end()) inputs.push_back(path);
-    call.lastRead = path;
-}
-
-// argv[0] is the command's own name.
-std::optional<RenderCall> parse(int argc, char** argv, std::string& error) {
+// The options are read by the shared table; what a picture needs is checked here. The output
+// is the picture, not the answer to a save dialog, so it leaves the view's own output empty.
+// `badValue` tells a value that cannot be used from a call that is wrong as a whole.
+std::optional<RenderCall> parse(int argc, char** argv, std::string& error, bool& badValue) {
+    cli::Parsed parsed = cli::parseCommandLine(cli::Render, argc, argv, cli::addInput);
+    error = parsed.error;
     RenderCall call;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc && error.empty(); ++i) {
-        const std::string_view arg = argv[i];
-        if (optionsEnded || arg == "-" || !arg.starts_with("-"))
-            addInput(call, arg, error);
-        else if (arg == "--")
-            optionsEnded = true;
-        else if (arg == "--result" || arg == "--horizon")
-            (arg == "--result" ? call.result : call.view.horizon) = true;
-        else if (!takeText(argc, argv, i, call, error))
-            error = "unknown option " + std::string(arg);
-    }
-    if (error.empty()) error = viewOptionsError(call.view);
+    call.view = std::move(parsed.line.batch);
+    call.output = std::exchange(call.view.output, {});
+    call.result = parsed.line.result;
+    call.lastRead = parsed.line.lastRead;
+    call.turn = parsed.line.turn;
+    call.turnGiven = parsed.line.turnGiven;
+    call.fit = parsed.line.fit;
+    call.width = parsed.line.width, call.height = parsed.line.height;
+    call.format = parsed.line.format;
+    const bool png = call.format.empty() ? isPngOutput(call.output) : call.format == "png";
+    if (error.empty() && call.width > 0 && !png)
+        error = "--size is the size of a PNG picture; SVG and PDF keep the preview's";
+    if (error.empty() && call.turnGiven) badValue = checkTurn(call, error);
+    if (error.empty()) badValue = !(error = viewOptionsError(call.view)).empty();
     if (error.empty() && call.view.inputs.empty()) error = "no drawing to render";
     if (error.empty() && call.view.inputs.size() > MaxRegisteredFiles)
         error = "at most 10 drawings can be converted in one run";
     if (!error.empty()) return std::nullopt;
     return call;
-}
-
-// The words and counts the preview shows for a drawing with more elements than the tables.
-std::string overflowText(const DrawingTables& t) {
-    return "要素数オーバー\n  線  の数：" + t.HeaderLines[2] + "\n円  弧の数：" + t.HeaderLines[3] +
-           "\n文字列の数：" + t.HeaderLines[4] + "\n実  点の数：" + t.HeaderLines[5];
 }
 
 // Draws what the window would show after reading the drawings: the last one, or with
@@ -141,9 +120,9 @@ int draw(const RenderCall& call, Workspace& ws, Surface& surface) {
     ZUMENBYOUGA(ws, form, call.lastRead);
     // The window shows a rejected file's message on the preview; here it is said as well.
     if (ws.drawing.FileVariant == -1)
-        form.message("エラー", "ｊｗｃファイルではありません", Buttons::Ok);
+        form.message("エラー", NotJwcText, Buttons::Ok);
     else if (ws.drawing.LastReadOverflow != 0)
-        form.message("エラー", overflowText(ws.drawing), Buttons::Ok);
+        form.message("エラー", overflowMessage(ws.drawing.HeaderLines), Buttons::Ok);
     return form.messageCount();
 }
 
@@ -159,12 +138,15 @@ struct Painted {
     bool written = false;
 };
 
-// PNG: the preview's own pixels, as the commands left them.
+// PNG: the preview's own pixels, as the commands left them, or framed on the lines.
 Painted paintPng(const RenderCall& call, QIODevice& out) {
-    QtRasterSurface surface;
+    QtRasterSurface surface(call.width > 0 ? call.width : 630, call.height > 0 ? call.height : 448);
     auto ws = makeWorkspace();
+    ws->view.SurfaceWidth = static_cast<std::int16_t>(surface.width());
+    ws->view.SurfaceHeight = static_cast<std::int16_t>(surface.height());
     Painted p;
     p.messages = draw(call, *ws, surface);
+    if (call.fit) FITVIEW(*ws, surface);
     p.written = out.isWritable() && surface.image().save(&out, "PNG");
     return p;
 }
@@ -177,7 +159,10 @@ Painted paintDocument(const RenderCall& call, QIODevice& out, VectorSurface::For
     Painted p;
     p.messages = draw(call, *ws, blank);
     VectorSurface surface(out, format);
-    redraw(*ws, surface);
+    if (call.fit)
+        FITVIEW(*ws, surface);
+    else
+        redraw(*ws, surface);
     p.written = surface.ok() && surface.finish();
     return p;
 }
@@ -197,14 +182,14 @@ bool toStandardOutput(const RenderCall& call) {
 }
 
 // The picture follows --format, else the output's extension, in any case; standard output
-// without a format takes PNG.
+// without a format takes PNG. The extension is the bytes after the last dot of the last name,
+// with no path conversion on the way.
 Paint paintFor(const RenderCall& call) {
     static constexpr std::array<std::pair<std::string_view, Paint>, 3> kinds = {
         {{"png", paintPng}, {"svg", paintSvg}, {"pdf", paintPdf}}};
-    if (call.format.empty() && call.output.empty()) return paintPng;
+    if (call.format.empty() && toStandardOutput(call)) return paintPng;
     std::string kind = call.format;
     if (kind.empty()) {
-        // Only the bytes after the last dot of the last name: no path conversion on the way.
         const std::string name = call.output.substr(call.output.rfind('/') + 1);
         const auto dot = name.rfind('.');
         kind = dot == std::string::npos || dot == 0 ? "" : name.substr(dot + 1);
@@ -215,40 +200,18 @@ Paint paintFor(const RenderCall& call) {
     return nullptr;
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += n;
-    }
-    return true;
-}
-
-// The picture is made in memory first, so a file appears whole, or not at all, through the one
-// routine that replaces files; the name is used as the bytes given.
+// The picture is made in memory, so a file appears whole or not at all, through the one
+// routine that replaces files.
 int writeOutput(const RenderCall& call, Paint paint) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     const Painted p = paint(call, buffer);
-    if (toStandardOutput(call)) {
-        if (!p.written || !writeAll(STDOUT_FILENO, buffer.data())) {
-            std::cerr << "-: ファイルを保存できません：-\n";
-            return ExitBadCall;
-        }
-    } else {
-        const QByteArray& data = buffer.data();
-        const SaveResult saved =
-            p.written ? replaceFileWhole(call.output,
-                                         {reinterpret_cast<const std::uint8_t*>(data.constData()),
-                                          static_cast<std::size_t>(data.size())})
-                      : SaveResult{SaveFailure::Other, EIO};
-        if (!saved) {
-            std::cerr << call.output << ": " << saveFailureMessage(saved, call.output) << '\n';
-            return ExitBadCall;
-        }
+    const std::string path = toStandardOutput(call) ? "-" : call.output;
+    if (!p.written) {
+        std::cerr << path << ": ファイルを保存できません：" << path << '\n';
+        return ExitBadCall;
     }
+    if (!savePicture(path, buffer.data())) return ExitBadCall;
     return p.messages > 0 ? ExitFailed : ExitConverted;
 }
 
@@ -276,21 +239,15 @@ void ensureApplication() {
 
 int runRender(int argc, char** argv) {
     std::string error;
-    const std::optional<RenderCall> call = parse(argc, argv, error);
-    if (!call) {
-        std::cerr << "kestrel-cli render: " << error << '\n' << Usage;
-        return ExitBadCall;
-    }
-    if (call->output == "-" && call->format.empty()) {
-        std::cerr << "kestrel-cli render: -o - needs --format=png, svg or pdf\n" << Usage;
-        return ExitBadCall;
-    }
+    bool badValue = false;
+    const std::optional<RenderCall> call = parse(argc, argv, error, badValue);
+    if (!call)
+        return badValue ? cli::badValue("render", error) : cli::badCall("render", error, Usage);
+    if (call->output == "-" && call->format.empty())
+        return cli::badValue("render", "-o - needs --format=png, svg or pdf");
     const Paint paint = paintFor(*call);
     if (!paint) {
-        if (!call->format.empty())
-            std::cerr << "kestrel-cli render: --format must be png, svg or pdf\n";
-        else
-            std::cerr << call->output << ": the output must end in .png, .svg or .pdf\n";
+        std::cerr << call->output << ": the output must end in .png, .svg or .pdf\n";
         return ExitBadCall;
     }
     if (toStandardOutput(*call) && isatty(STDOUT_FILENO)) {
@@ -300,6 +257,7 @@ int runRender(int argc, char** argv) {
     }
     if (!inputsReadable(*call)) return ExitBadCall;
     ensureApplication();
+    if (call->turnGiven) return writeTurnFrames(call->view, call->output, call->turnAngles);
     return writeOutput(*call, paint);
 }
 

@@ -1,10 +1,13 @@
 // Redrawing the preview: the result lines, the drawing in its layer states, or a message.
 #include "display/display_pipeline.h"
 
+#include "app/messages.h"
 #include "display/arc_renderer.h"
+#include "display/fit_view.h"
 #include "display/line_renderer.h"
 #include "display/text_renderer.h"
 #include "drawing/constants.h"
+#include "drawing/jwc_format.h"
 #include "drawing/leading_number.h"
 #include "platform/text_encoding.h"
 
@@ -17,8 +20,6 @@ namespace kestrel {
 
 namespace {
 
-// The preview's height-to-width ratio.
-constexpr float Aspect = 0.710429f;
 // The width of the view a rejected file is shown in.
 constexpr float RejectedWidth = 518;
 constexpr int GreyColour = 1;
@@ -48,13 +49,15 @@ LayerShows layerShows(const DrawingTables& t) {
 // in the view a rejected file gets.
 float sheetWidth(const DrawingTables& t) {
     float w = 0;
-    if (!parseLeadingNumber(t.HeaderLines[32], w) || !(w > 0)) return RejectedWidth;
+    if (!parseLeadingNumber(t.HeaderLines[jwc::SheetWidthField], w) || !(w > 0))
+        return RejectedWidth;
     return w;
 }
 
 void setView(ViewState& v, Surface& s) {
+    const float aspect = viewAspect(v);
     if (v.ZoomState == 0) {
-        v.SheetHeight = v.SheetWidth * Aspect;
+        v.SheetHeight = v.SheetWidth * aspect;
         s.setWindow(0, -v.SheetHeight, v.SheetWidth, 0);
         v.ViewX1 = 0, v.ViewY1 = -v.SheetHeight, v.ViewX2 = v.SheetWidth, v.ViewY2 = 0;
         return;
@@ -63,7 +66,7 @@ void setView(ViewState& v, Surface& s) {
     if (v.ViewY1 > v.ViewY2) std::swap(v.ViewY1, v.ViewY2);
     const float w = v.ViewX2 - v.ViewX1;
     // The box's own height plays no part: the preview's ratio gives it from the width.
-    if (w > 0) s.setWindow(v.ViewX1, v.ViewY2 - w * Aspect, v.ViewX2, v.ViewY2);
+    if (w > 0) s.setWindow(v.ViewX1, v.ViewY2 - w * aspect, v.ViewX2, v.ViewY2);
 }
 
 void drawResult(const Workspace& ws, Surface& s) {
@@ -79,27 +82,27 @@ void drawResult(const Workspace& ws, Surface& s) {
 
 // The messages in the drawing's own encoding, converted once.
 const std::string& notJwcText() {
-    static const std::string text = utf8ToSjis("ｊｗｃファイルではありません");
+    static const std::string text = utf8ToSjis(NotJwcText);
     return text;
 }
 
 const std::array<std::string, 5>& overflowTexts() {
     static const std::array<std::string, 5> texts = {
-        utf8ToSjis("要素数オーバー"), utf8ToSjis("  線  の数："), utf8ToSjis("円  弧の数："),
-        utf8ToSjis("文字列の数："), utf8ToSjis("実  点の数：")};
+        utf8ToSjis(OverflowTexts[0]), utf8ToSjis(OverflowTexts[1]), utf8ToSjis(OverflowTexts[2]),
+        utf8ToSjis(OverflowTexts[3]), utf8ToSjis(OverflowTexts[4])};
     return texts;
 }
 
 // Messages are placed from the full view's height even in a zoomed view, so that zooming
 // into a message shows it where it stood.
 void drawNotJwc(const ViewState& v, Surface& s) {
-    s.text(notJwcText(), 150, -(v.SheetWidth * Aspect) / 2, 0, 15);
+    s.text(notJwcText(), 150, -(v.SheetWidth * viewAspect(v)) / 2, 0, 15);
 }
 
 void drawOverflow(const DrawingTables& t, const ViewState& v, Surface& s) {
     static constexpr std::array<float, 5> rows = {50, 100, 125, 150, 175};
     const auto& texts = overflowTexts();
-    const float height = v.SheetWidth * Aspect;
+    const float height = v.SheetWidth * viewAspect(v);
     s.text(texts[0], 150, rows[0] - height, 0, 15);
     // Header fields 2-5 hold the four counts as read from the file.
     for (int i = 1; i < 5; ++i)
@@ -153,6 +156,10 @@ void drawDrawing(Workspace& ws, Surface& s) {
 }
 
 } // namespace
+
+bool layerDrawn(const DrawingTables& t, int code) {
+    return layerShown(t, code) != hidden;
+}
 
 void DISPGRAPH(Workspace& ws, Surface& s, std::int16_t FileVariant, float overflow) {
     ViewState& v = ws.view;

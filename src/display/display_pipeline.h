@@ -10,4 +10,7 @@ namespace kestrel {
 
 void DISPGRAPH(Workspace& ws, Surface& s, std::int16_t FileVariant, float overflow);
 
+// Whether the layer's elements are drawn at all (in colour or greyed) in its layer states.
+bool layerDrawn(const DrawingTables& t, int code);
+
 } // namespace kestrel

@@ -2,6 +2,7 @@
 #include "drawing/jwc_composer.h"
 
 #include "drawing/byte_writer.h"
+#include "drawing/jwc_format.h"
 #include "platform/file_replace.h"
 
 #include <charconv>
@@ -13,15 +14,12 @@ namespace kestrel {
 
 namespace {
 
-constexpr std::string_view IdentificationText = "jw_cad(c)data.......";
-constexpr std::string_view ShortVariantText = "a...m...............";
-// Any other variant text marks the long variant; this one is plainly not the short mark.
-constexpr std::string_view LongVariantText = "b...m...............";
-constexpr std::size_t NamesBlockSize = 2304;
-
-// The first field of each header block and the last field of the three.
-constexpr std::array<int, 3> FirstFieldOfBlock = {2, 34, 62};
-constexpr int LastField = 85;
+using jwc::FirstFieldOfBlock;
+using jwc::IdentificationText;
+using jwc::LastField;
+using jwc::LongVariantText;
+using jwc::NamesBlockSize;
+using jwc::ShortVariantText;
 
 // Text sizes in tenths of a millimetre of styles 0-10, as a fresh Jw_cad drawing has them.
 constexpr std::array<std::int16_t, 11> DefaultStyleSizes = {20, 20, 25, 30, 40, 50,

@@ -1,6 +1,7 @@
 // Reading a JWC drawing (module j_data): identification, header fields, tables and elements.
 #include "drawing/jwc_reader.h"
 
+#include "drawing/jwc_format.h"
 #include "drawing/leading_number.h"
 #include "platform/bounded_read.h"
 
@@ -12,10 +13,10 @@ namespace kestrel {
 
 namespace {
 
-constexpr std::string_view IdentificationText = "jw_cad(c)data.......";
-constexpr std::string_view ShortVariantText = "a...m...............";
-constexpr std::size_t HeaderBlockSize = 200;
-constexpr std::size_t NamesBlockSize = 2304;
+using jwc::HeaderBlockSize;
+using jwc::IdentificationText;
+using jwc::NamesBlockSize;
+using jwc::ShortVariantText;
 
 // Failures that are not reads past the end (a text length that is not positive, a count larger
 // than its table) end the read the same way, so every step needs to test one flag only.
@@ -188,7 +189,7 @@ void readRecords(std::span<const std::uint8_t> file, ByteReader& in, std::array<
 void readTextStrings(std::span<const std::uint8_t> file, ByteReader& in, DrawingTables& t, int n4) {
     if (in.failed()) return;
     if (n4 > MaxTexts) return fail(in);
-    const std::int32_t areaEnd = textAreaEndAddress(t.HeaderLines[63]);
+    const std::int32_t areaEnd = textAreaEndAddress(t.HeaderLines[jwc::TextAreaField]);
     for (int i = 0; i < n4; ++i) {
         const std::int64_t next = i + 1 < n4 ? t.TextTable[i + 1].textAddress : areaEnd;
         const std::int64_t length = next - t.TextTable[i].textAddress;

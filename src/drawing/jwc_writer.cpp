@@ -3,6 +3,7 @@
 
 #include "drawing/byte_reader.h"
 #include "drawing/byte_writer.h"
+#include "drawing/jwc_format.h"
 #include "platform/bounded_read.h"
 
 #include <algorithm>
@@ -15,11 +16,13 @@ namespace kestrel {
 
 namespace {
 
-constexpr std::string_view Identification = "jw_cad(c)data.......";
-constexpr std::string_view ShortVariant = "a...m...............";
+namespace fs = std::filesystem;
+
+constexpr std::string_view Identification = jwc::IdentificationText;
+constexpr std::string_view ShortVariant = jwc::ShortVariantText;
 // Fields 62 and 63: the text area starts and ends at the same address, so it is empty.
-constexpr std::string_view EmptyTextArea = "4000:0000,4000:0000";
-constexpr int BlockSize = 200;
+using jwc::EmptyTextArea;
+constexpr int BlockSize = jwc::HeaderBlockSize;
 constexpr std::size_t LayerStateBytes = 560; // both planes and the group trailer
 constexpr std::uint8_t LineFeed = 10;
 

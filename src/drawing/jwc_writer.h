@@ -4,6 +4,8 @@
 
 #include "drawing/element_records.h"
 
+#include "drawing/jwc_format.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -12,14 +14,9 @@
 
 namespace kestrel {
 
-// Start of the layer states (S) and of the element records (D), by variant.
-inline constexpr int layerStatesStart(int variant) {
-    return variant == 0 ? 1829 : 1861;
-}
-inline constexpr int elementStart(int variant) {
-    return variant == 0 ? 2389 : 2421;
-}
-inline constexpr int NamesBlockSize = 2304;
+using jwc::elementStart;
+using jwc::layerStatesStart;
+inline constexpr int NamesBlockSize = static_cast<int>(jwc::NamesBlockSize);
 
 // What the writer takes over from the source drawing, all raw bytes.
 struct JwcSource {

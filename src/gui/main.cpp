@@ -1,6 +1,6 @@
 // The kestrel executable: the main window over the shared commands, and the event loop.
-#include "platform/qt_main_controller.h"
-#include "platform/qt_main_window.h"
+#include "platform/qt/qt_main_controller.h"
+#include "platform/qt/qt_main_window.h"
 
 #include <QApplication>
 #include <QDir>

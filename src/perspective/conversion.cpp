@@ -5,12 +5,15 @@
 #include "display/display_pipeline.h"
 #include "drawing/constants.h"
 #include "drawing/full_width_numbers.h"
+#include "drawing/jwc_format.h"
 #include "drawing/leading_number.h"
 #include "model/elevation_extrusion.h"
 #include "model/elevation_faces.h"
 #include "model/plan_data.h"
 #include "model/reference_search.h"
 #include "perspective/conversion_messages.h"
+#include "perspective/conversion_places.h"
+#include "perspective/conversion_warnings.h"
 #include "perspective/kept_projection.h"
 #include "perspective/projection.h"
 #include "perspective/view_input.h"
@@ -52,6 +55,11 @@ void fail(Form& form, const std::string& message) {
     form.message(text::Caption, message, Buttons::Ok);
 }
 
+// The message with where its cause lies, on its second line.
+void failAt(Form& form, const char* message, const std::string& place) {
+    form.messageAt(text::Caption, message, place, Buttons::Ok);
+}
+
 // Table counters come from the file; they never lead a loop past a table's end.
 int lastIndex(int counter, int capacity) {
     return std::min(counter, capacity - 1);
@@ -88,8 +96,10 @@ bool findOriginPoints(ModelTables& m, const DrawingTables& t, Form& form) {
         m.OriginY = rightY;
     else if (m.ConversionStatus == -1)
         m.ConversionStatus = 1;
-    if (m.ConversionStatus != -1) return fail(form, text::OriginPointsWrong), false;
-    if (m.RightOriginX == -1) return fail(form, text::OriginPointsMissing), false;
+    if (m.ConversionStatus != -1)
+        return failAt(form, text::OriginPointsWrong, originPointsPlace(t)), false;
+    if (m.RightOriginX == -1)
+        return failAt(form, text::OriginPointsMissing, originMissingPlace(t)), false;
     return true;
 }
 
@@ -107,10 +117,14 @@ std::array<bool, PairCount> pairsWithBoundaryLines(const DrawingTables& t) {
 
 void searchBoundaryLines(ModelTables& m, DrawingTables& t, Form& form) {
     const auto candidates = pairsWithBoundaryLines(t);
-    for (int i = 0; i < PairCount && m.ConversionStatus == -1; ++i)
-        if (candidates[i]) DATAKENSAKU(m, t, leftCodeOfPair(i), i);
-    if (m.ConversionStatus == 2) fail(form, text::RightBoundaryWrong);
-    if (m.ConversionStatus == 3) fail(form, text::LeftBoundaryWrong);
+    int pair = 0;
+    for (; pair < PairCount && m.ConversionStatus == -1; ++pair)
+        if (candidates[pair]) DATAKENSAKU(m, t, leftCodeOfPair(pair), pair);
+    const int failed = pair - 1; // the loop moved on once past the failing pair
+    if (m.ConversionStatus == 2)
+        failAt(form, text::RightBoundaryWrong, boundaryPlace(t, failed, /*rightSide=*/true));
+    if (m.ConversionStatus == 3)
+        failAt(form, text::LeftBoundaryWrong, boundaryPlace(t, failed, /*rightSide=*/false));
 }
 
 // A pair's angle text lies on its right-side layer; the last one in table order wins, and
@@ -138,6 +152,17 @@ void buildFaces(ModelTables& m, const DrawingTables& t) {
     }
 }
 
+// How many lines the run would hold; -1 when the model builders ran out before counting.
+std::string tooManyPlace(int wanted) {
+    const std::string limit = "（" + std::to_string(ResultCapacity) + "本まで）";
+    if (wanted < 0) return "立体の線が " + std::to_string(ResultCapacity) + " 本を超えます" + limit;
+    return "結果の線が " + std::to_string(wanted) + " 本になります" + limit;
+}
+
+std::string lineCountPlace(const DrawingTables& t) {
+    return "直線が " + std::to_string(std::max(t.LineLast + 1, 0)) + " 本しかありません";
+}
+
 // Keeps the drawing's segments and projects them after the lines of the earlier drawings, in
 // model order without gaps, with the horizon line for the first drawing. False (after the
 // message) when the run has no slot left for them, or when no segment had a finite projection.
@@ -145,7 +170,7 @@ bool projectDrawing(Workspace& ws, Form& form, int k, float scale) {
     ModelTables& m = ws.model;
     const std::size_t keptBefore = m.KeptSegments.size();
     const int base = m.PerspLineCount;
-    keepDrawing(m, k, scale, leadingNumber(ws.drawing.HeaderLines[32]));
+    keepDrawing(m, k, scale, leadingNumber(ws.drawing.HeaderLines[jwc::SheetWidthField]));
     ProjectedCount count;
     const bool projected = projectKept(m, form, m.Kept.back(), &count);
     if (projected && (count.nonFinite == 0 || count.lines > 0)) {
@@ -155,7 +180,9 @@ bool projectDrawing(Workspace& ws, Form& form, int k, float scale) {
     m.PerspLineCount = base;
     m.Kept.pop_back();
     m.KeptSegments.resize(keptBefore);
-    return fail(form, projected ? text::NothingToConvert : text::TooManyLines), false;
+    if (projected) return fail(form, text::NothingToConvert), false;
+    return failAt(form, text::TooManyLines, tooManyPlace(m.PerspLineCount + m.Line3DLast + 1)),
+           false;
 }
 
 void showResult(Workspace& ws, Form& form) {
@@ -179,11 +206,12 @@ void BUTTON10_ON(Workspace& ws, Form& form) {
         // A drawing that could not be opened leaves the counters of the one read before.
         if (!canOpenForReading(path)) {
             ws.model.ConversionStatus = 0;
-            fail(form, text::NoDrawingData);
+            failAt(form, text::NoDrawingData, "ファイルを開けません: " + path);
             continue;
         }
         DETAHNKAN(ws, form, k);
     }
+    form.warningsDone();
 }
 
 void DETAHNKAN(Workspace& ws, Form& form, int k) {
@@ -197,10 +225,11 @@ bool convertDrawing(Workspace& ws, Form& form, int k) {
     m.Line3DOverflow = false;
     // Counters still describe the previous drawing after a rejected read.
     if (!lastReadAccepted(t) || t.LineLast < 1) {
-        fail(form, text::NoDrawingData);
+        failAt(form, text::NoDrawingData, lastReadAccepted(t) ? lineCountPlace(t) : "");
         m.ConversionStatus = 0;
         return false;
     }
+    for (const std::string& w : drawingWarnings(t)) form.warning(w);
     resetReferences(m);
     if (!findOriginPoints(m, t, form)) return false;
     searchBoundaryLines(m, t, form);
@@ -208,12 +237,12 @@ bool convertDrawing(Workspace& ws, Form& form, int k) {
     m.Line3DLast = -1;
     if (m.ConversionStatus == -1) buildFaces(m, t);
     const std::optional<float> scale = drawingScale(t);
-    if (!scale) return fail(form, text::PaperUnusable), false;
+    if (!scale) return failAt(form, text::PaperUnusable, paperPlace(t)), false;
     SUIHEIMENDATA(m, t, /*originLayer=*/0, *scale);
     RITUMENPUSH(m, t, *scale);
     if (m.Line3DOverflow) {
         m.Line3DLast = -1;
-        return fail(form, text::TooManyLines), false;
+        return failAt(form, text::TooManyLines, tooManyPlace(-1)), false;
     }
     if (m.Line3DLast == -1) return fail(form, text::NothingToConvert), false;
     // A boundary-line failure projects nothing but still shows the result so far.

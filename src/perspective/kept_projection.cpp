@@ -2,6 +2,7 @@
 #include "perspective/kept_projection.h"
 
 #include "display/display_pipeline.h"
+#include "perspective/model_projection.h"
 #include "perspective/projection.h"
 #include "perspective/view_input.h"
 
@@ -18,12 +19,6 @@ LineRecord horizonLine(float y, float width) {
     r.pen = 3;
     r.layer = 0;
     return r;
-}
-
-// A saved drawing holds numbers only: Jw_cad and our own reader would take an infinity or a NaN
-// for a coordinate as it is and draw nonsense.
-bool finiteEnds(const LineRecord& r) {
-    return std::isfinite(r.x1) && std::isfinite(r.y1) && std::isfinite(r.x2) && std::isfinite(r.y2);
 }
 
 bool isFullSheet(const ViewState& v) {
@@ -63,20 +58,12 @@ bool projectKept(ModelTables& m, Form& form, const KeptDrawing& kept, ProjectedC
     const ViewParameters view = readViewParameters(form, kept.scale);
     const Projection p = makeProjection(view, kept.originX, kept.originY);
     const auto layer = static_cast<std::uint8_t>(kept.k + 1);
-    int written = 0, nonFinite = 0;
-    for (int j = 0; j < kept.count; ++j) {
-        LineRecord& line = m.PerspLineTable[base + written];
-        if (!projectSegment(p, m.KeptSegments[kept.first + j], line)) continue;
-        if (!finiteEnds(line)) {
-            ++nonFinite;
-            continue;
-        }
-        line.lineType = 1;
-        line.pen = 2;
-        line.layer = layer;
-        line.reserved = {};
-        ++written;
-    }
+    const std::span<const Line3DRecord> segments(m.KeptSegments.data() + kept.first,
+                                                 static_cast<std::size_t>(kept.count));
+    int nonFinite = 0;
+    int written = projectInto(segments, p, layer,
+                              std::span(m.PerspLineTable).subspan(static_cast<std::size_t>(base)),
+                              &nonFinite);
     if (count) *count = {written, nonFinite};
     const std::optional<float> y = horizonY(p);
     if (horizon && y) {

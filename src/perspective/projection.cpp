@@ -57,7 +57,17 @@ Seen clipSeenAtNear(const Projection& p, const Seen& a, const Seen& b) {
 void projectSeen(const Projection& p, const Seen& s, float& x, float& y) {
     const float f = p.d / s.depth;
     x = s.right * f + p.X0;
-    y = s.up * f + p.h + p.Y0;
+    y = s.up * f + p.h + p.Y0 + p.birdShift;
+}
+
+// Without it a raised eye would carry the picture off the sheet: the picture's centre lies
+// at the eye's height. A corner behind the eye (looking straight down from the ground) keeps
+// the centre where it is.
+float birdShift(const Projection& p) {
+    const Seen corner = seenFromAbove(p, {0, 0, 0});
+    if (!(corner.depth > p.nearDepth)) return 0;
+    const float twoPointY = -p.h * (p.d / (p.d + p.D));
+    return twoPointY - corner.up * (p.d / corner.depth);
 }
 
 bool birdSegment(const Projection& p, const Line3DRecord& s, LineRecord& out) {
@@ -118,6 +128,7 @@ Projection makeProjection(const ViewParameters& view, float X0, float Y0) {
         p.cp = std::cos(view.pitch);
         p.sp = std::sin(view.pitch);
     }
+    if (view.kind == ViewKind::Bird) p.birdShift = birdShift(p);
     return p;
 }
 
@@ -129,7 +140,7 @@ std::optional<float> horizonY(const Projection& p) {
         // Level lines vanish d tan(pitch) above the picture's centre; looking straight down
         // that is at infinity.
         if (!(p.cp > 1e-6f)) return std::nullopt;
-        return p.d * p.sp / p.cp + p.h + p.Y0;
+        return p.d * p.sp / p.cp + p.h + p.Y0 + p.birdShift;
     case ViewKind::Parallel:
         break;
     }

@@ -23,7 +23,10 @@ struct ViewParameters {
 struct Projection {
     ViewKind kind = ViewKind::TwoPoint;
     float cp = 1, sp = 0; // cos and sin of the pitch
-    float c = 1, sn = 0;  // cos and sin of the view angle
+    // The bird's-eye picture moved up or down so that the building's corner on the ground
+    // lands where the two-point perspective of the same view puts it.
+    float birdShift = 0;
+    float c = 1, sn = 0; // cos and sin of the view angle
     float D = 0, d = 1, h = 0;
     float X0 = 0, Y0 = 0; // where the eye's vertical line and the ground line fall on the sheet
     // Points whose depth in front of the eye is at or below this are clipped away.

@@ -1,9 +1,9 @@
 // The Form of the command line.
 #include "platform/batch_form.h"
 
-#include <filesystem>
+#include "platform/file_names.h"
+
 #include <ostream>
-#include <system_error>
 
 namespace kestrel {
 
@@ -46,6 +46,16 @@ Answer BatchForm::message(const std::string&, const std::string& text, Buttons b
     return b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
 }
 
+Answer BatchForm::messageAt(const std::string& caption, const std::string& text,
+                            const std::string& place, Buttons b) {
+    return message(caption, place.empty() ? text : text + " " + place, b);
+}
+
+void BatchForm::warning(const std::string& text) {
+    err_ << (currentFile_.empty() ? "kestrel-cli" : currentFile_) << ": 注意: " << text << '\n';
+    err_.flush();
+}
+
 std::optional<std::string> BatchForm::saveDialog(const std::string&, const std::string&,
                                                  const std::string&) {
     if (options_.output.empty()) return std::nullopt;
@@ -56,23 +66,6 @@ void BatchForm::registerInputs(std::array<std::array<std::string, 2>, 10>& fileL
     for (auto& entry : fileList) entry = {"", ""};
     for (std::size_t i = 0; i < options_.inputs.size() && i < fileList.size(); ++i)
         fileList[i] = {options_.inputs[i], fileNameOf(options_.inputs[i])};
-}
-
-std::string fileNameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string fullPathOf(std::string_view name) {
-    namespace fs = std::filesystem;
-    if (name.empty()) return {};
-    std::error_code error;
-    const fs::path full = fs::absolute(fs::path(name), error);
-    if (error) return {};
-    fs::path path = full.root_path();
-    for (const fs::path& part : full.relative_path())
-        if (part != ".") path /= part; // an empty last part keeps a trailing "/"
-    return path.string();
 }
 
 } // namespace kestrel

@@ -66,6 +66,11 @@ class BatchForm final : public Form {
 
     // Written as "FILE: text"; answered with OK or Yes, as nobody can be asked.
     Answer message(const std::string& caption, const std::string& text, Buttons b) override;
+    // "FILE: text place", on one line, so that a line of standard error is one message.
+    Answer messageAt(const std::string& caption, const std::string& text, const std::string& place,
+                     Buttons b) override;
+    // "FILE: 注意: text"; warnings are no failure and leave the exit status alone.
+    void warning(const std::string& text) override;
     std::optional<std::string> openDialog(const std::string&, const std::string&,
                                           const std::string&) override {
         return std::nullopt;
@@ -94,14 +99,5 @@ class BatchForm final : public Form {
     std::string currentFile_;
     int messageCount_ = 0;
 };
-
-// The part of a path after its last "/".
-std::string fileNameOf(const std::string& path);
-
-// The full path under which a file named on the command line is registered: made absolute,
-// with "." parts and doubled separators dropped, so one file is listed once however it is
-// spelt. ".." stays: the folder before it may be a link, which the system follows first.
-// Empty when the name is empty or no full path can be made of it.
-std::string fullPathOf(std::string_view name);
 
 } // namespace kestrel

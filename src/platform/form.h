@@ -32,6 +32,16 @@ class Form {
 
     // No icon; returns the button pressed.
     virtual Answer message(const std::string& caption, const std::string& text, Buttons b) = 0;
+    // A message and where its cause lies in the drawing (layer, line, point); a window shows the
+    // place on a second line of the same box. An empty place gives the plain message.
+    virtual Answer messageAt(const std::string& caption, const std::string& text,
+                             const std::string& place, Buttons b) {
+        return message(caption, place.empty() ? text : text + "\n" + place, b);
+    }
+    // A mistake that does not stop the command; the command goes on as before.
+    virtual void warning(const std::string& /*text*/) {}
+    // The command that may have given warnings is over: a window lists them now, in one box.
+    virtual void warningsDone() {}
     // The chosen full path of an existing file, or nothing when cancelled.
     virtual std::optional<std::string> openDialog(const std::string& title,
                                                   const std::string& initialName,

@@ -5,9 +5,8 @@
 #include "app/main_form_commands.h"
 #include "drawing/jwc_composer.h"
 #include "drawing/workspace.h"
-#include "scripted_form.h"
+#include "workspace_fixture.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -15,22 +14,16 @@
 
 namespace kestrel::test {
 
-class AppFixture : public testing::Test {
+class AppFixture : public WorkspaceTest {
   protected:
+    AppFixture() : WorkspaceTest("app") {}
+
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-app-XXXXXX");
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        WorkspaceTest::SetUp();
         start = root + "/start";
         std::filesystem::create_directories(start);
         std::filesystem::current_path(start);
-        ws = makeWorkspace();
         ws->StartFolder = start;
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(root);
     }
 
     // A drawing with lineCount lines along y = 0 .. lineCount - 1, in folder (made if missing).
@@ -49,12 +42,7 @@ class AppFixture : public testing::Test {
         BUTTON1_ON(*ws, form);
     }
 
-    std::string root, start;
-    std::unique_ptr<Workspace> ws;
-    ScriptedForm form;
-
-  private:
-    std::filesystem::path previous_;
+    std::string start;
 };
 
 } // namespace kestrel::test

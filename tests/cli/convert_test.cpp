@@ -4,6 +4,9 @@
 #include "drawing/jwc_reader.h"
 #include "drawing/workspace.h"
 
+#include "cli_runner.h"
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
+
 #include <unistd.h>
 #include <vector>
 
@@ -107,29 +110,8 @@ double horizonCrossing(const LineRecord& r) {
     return r.x1 + (Y0 + h - r.y1) * (r.x2 - r.x1) / (r.y2 - r.y1);
 }
 
-struct CliRun {
-    int status = -1;
-    std::string err;
-};
-
-// The running test's name as one path component (parameterised names contain "/").
-std::string flatName() {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    return name;
-}
-
 class ConvertCommandTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("kestrel-convert-" + std::to_string(::getpid()) + "-" + flatName());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string write(const std::string& name, const JwcComposer& c) {
         const std::string path = (dir / name).string();
         EXPECT_TRUE(c.writeFile(path));
@@ -137,20 +119,9 @@ class ConvertCommandTest : public ::testing::Test {
     }
 
     // Runs kestrel-cli convert in the test's folder with the arguments as given.
-    CliRun convert(const std::vector<std::string>& args) {
-        std::string cmd = "cd " + quoted(dir.string()) + " && " +
-                          quoted(KESTREL_BINARY_DIR "/bin/kestrel-cli") + " convert";
-        for (const std::string& a : args) cmd += " " + quoted(a);
-        const fs::path errFile = dir / "stderr.txt";
-        cmd += " 2>" + quoted(errFile.string()) + " >/dev/null";
-        CliRun run;
-        const int rc = std::system(cmd.c_str());
-        run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-        std::ifstream e(errFile);
-        std::stringstream ss;
-        ss << e.rdbuf();
-        run.err = ss.str();
-        return run;
+    test::CliRun convert(std::vector<std::string> args) {
+        args.insert(args.begin(), "convert");
+        return test::runCli(dir, args);
     }
 
     // Reads a converted drawing back as the program itself reads drawings.
@@ -163,18 +134,13 @@ class ConvertCommandTest : public ::testing::Test {
         return ws;
     }
 
-    static std::string quoted(const std::string& s) {
-        std::string q = "'";
-        for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return q + "'";
-    }
-
-    fs::path dir;
+    test::TempFolder folder{"convert"};
+    const fs::path& dir = folder.path();
 };
 
 TEST_F(ConvertCommandTest, HouseBecomesATwoPointPerspective) {
     write("house.jwc", house());
-    const CliRun run =
+    const test::CliRun run =
         convert({"--angle=30", "--distance", "1000", "--horizon", "-o", "persp.jwc", "house.jwc"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -241,9 +207,10 @@ TEST_F(ConvertCommandTest, FailedDrawingGivesStatusOneAndTheOthersAreSaved) {
     JwcComposer bad = house();
     bad.point(260, 50, 40); // a second right-side origin
     const std::string badPath = write("bad.jwc", bad);
-    const CliRun run = convert({"-o", "persp.jwc", "house.jwc", "bad.jwc"});
+    const test::CliRun run = convert({"-o", "persp.jwc", "house.jwc", "bad.jwc"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, badPath + ": 原点を示す点が正しくありません（重複かも）\n");
+    EXPECT_EQ(run.err, badPath + ": 原点を示す点が正しくありません（重複かも） レイヤ 2-8 "
+                                 "に点が2つあります: (250, 50) と (260, 50)\n");
     const auto ws = readBack("persp.jwc");
     EXPECT_EQ(ws->drawing.LineLast, static_cast<int>(houseModel.size()) - 1);
 }
@@ -275,7 +242,7 @@ TEST_F(ConvertCommandTest, NamesThroughALinkedFolderAreTheFilesTheSystemFinds) {
     fs::create_directories(dir / "real" / "sub");
     fs::create_directory_symlink(dir / "real" / "sub", dir / "link");
     write("real/house.jwc", house());
-    const CliRun run = convert({"-o", "link/../p.jwc", "link/../house.jwc"});
+    const test::CliRun run = convert({"-o", "link/../p.jwc", "link/../house.jwc"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(fs::exists(dir / "real" / "p.jwc"));
     EXPECT_FALSE(fs::exists(dir / "p.jwc"));
@@ -292,7 +259,7 @@ class ConvertArgumentTest : public ConvertCommandTest,
 
 TEST_P(ConvertArgumentTest, GivesStatusTwoAndWritesNothing) {
     write("house.jwc", house());
-    const CliRun run = convert(GetParam().args);
+    const test::CliRun run = convert(GetParam().args);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find(GetParam().errorContains), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(dir / "p.jwc"));

@@ -1,54 +1,33 @@
 // kestrel-cli info, run as the built program: what it prints and the exit status it gives.
 #include "drawing/jwc_composer.h"
 
+#include "cli_runner.h"
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <vector>
 
 namespace kestrel {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string contents(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using Outcome = test::CliRun;
 
 class InfoCommand : public testing::Test {
   protected:
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
-
-    Outcome run(const std::string& arguments) {
-        const std::string command = std::string("'") + KESTREL_BINARY_DIR "/bin/kestrel-cli' " +
-                                    arguments + " >'" + (dir / "out").string() + "' 2>'" +
-                                    (dir / "err").string() + "'";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, contents(dir / "out"),
-                contents(dir / "err")};
-    }
+    Outcome run(const std::vector<std::string>& arguments) { return test::runCli(dir, arguments); }
     std::string write(const std::string& name, const JwcComposer& c) {
         const auto path = (dir / name).string();
         EXPECT_TRUE(c.writeFile(path));
         return path;
     }
 
-    const fs::path dir =
-        fs::temp_directory_path() / ("kestrel_info_test_" + std::to_string(getpid()));
+    test::TempFolder folder{"info"};
+    const fs::path& dir = folder.path();
 };
 
 TEST_F(InfoCommand, PrintsWhatTheReaderFound) {
@@ -64,7 +43,7 @@ TEST_F(InfoCommand, PrintsWhatTheReaderFound) {
                                             .point(0, 0)
                                             .point(1, 0)
                                             .point(2, 0));
-    const Outcome r = run("info '" + path + "'");
+    const Outcome r = run({"info", path});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "variant: 0\nlines: 2\narcs: 1\ntexts: 1\npoints: 3\npaper code: 2\n"
                      "sheet width: 594\ngroup 0 scale: 50\n");
@@ -72,7 +51,7 @@ TEST_F(InfoCommand, PrintsWhatTheReaderFound) {
 
 TEST_F(InfoCommand, LongVariantKeepsFractionalScales) {
     const auto path = write("long.jwc", JwcComposer().variant(1).groupScale(0, 0.5f));
-    const Outcome r = run("info '" + path + "'");
+    const Outcome r = run({"info", path});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("variant: 1\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("group 0 scale: 0.5\n"), std::string::npos) << r.out;
@@ -80,7 +59,7 @@ TEST_F(InfoCommand, LongVariantKeepsFractionalScales) {
 
 TEST_F(InfoCommand, NotADrawingIsRejected) {
     const auto path = write("plain.jwc", JwcComposer().identification("jw_win(c)data......."));
-    const Outcome r = run("info '" + path + "'");
+    const Outcome r = run({"info", path});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, path + ": ｊｗｃファイルではありません\n");
     EXPECT_EQ(r.out, "");
@@ -88,20 +67,25 @@ TEST_F(InfoCommand, NotADrawingIsRejected) {
 
 TEST_F(InfoCommand, TooManyElementsShowsTheCounts) {
     const auto path = write("big.jwc", JwcComposer().field(2, "10001").field(4, "7"));
-    const Outcome r = run("info '" + path + "'");
+    const Outcome r = run({"info", path});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, path + ": 要素数オーバー\n  線  の数：10001\n円  弧の数：0\n文字列の数：7\n"
                             "実  点の数：0\n");
 }
 
 TEST_F(InfoCommand, MissingFileAndBadArguments) {
-    const Outcome missing = run("info '" + (dir / "missing.jwc").string() + "'");
+    const Outcome missing = run({"info", (dir / "missing.jwc").string()});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("ファイルがありません！"), std::string::npos);
-    for (const char* arguments : {"", "info", "info a.jwc b.jwc", "nonsense x.jwc"}) {
+    const std::vector<std::vector<std::string>> badCalls = {{},
+                                                            {"info"},
+                                                            {"info", "a.jwc", "b.jwc"},
+                                                            {"nonsense", "x.jwc"},
+                                                            {"info", "--json=x", "a.jwc"}};
+    for (const auto& arguments : badCalls) {
         const Outcome r = run(arguments);
-        EXPECT_EQ(r.status, 2) << arguments;
-        EXPECT_NE(r.err.find("usage"), std::string::npos) << arguments;
+        EXPECT_EQ(r.status, 2) << testing::PrintToString(arguments);
+        EXPECT_NE(r.err.find("usage"), std::string::npos) << testing::PrintToString(arguments);
     }
 }
 

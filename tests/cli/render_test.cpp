@@ -2,6 +2,9 @@
 #include "drawing/jwc_composer.h"
 #include "platform/text_encoding.h"
 
+#include "cli_runner.h"
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +12,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace kestrel {
@@ -40,22 +42,8 @@ JwcComposer convertibleHouse() {
     return c;
 }
 
-struct CliRun {
-    int status = -1;
-    std::string err;
-};
-
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return test::fileContents(p);
 }
 
 int count(const std::string& s, const std::string& what) {
@@ -66,33 +54,18 @@ int count(const std::string& s, const std::string& what) {
 
 class RenderCommandTest : public testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("kestrel-render-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     void write(const std::string& name, const JwcComposer& c) {
         ASSERT_TRUE(c.writeFile((dir / name).string()));
     }
 
     // Runs kestrel-cli render in the test's folder; standard output goes to stdout.bin.
-    CliRun render(const std::vector<std::string>& args) {
-        std::string cmd = "cd " + quoted(dir.string()) + " && " +
-                          quoted(KESTREL_BINARY_DIR "/bin/kestrel-cli") + " render";
-        for (const std::string& a : args) cmd += " " + quoted(a);
-        cmd += " 2>stderr.txt >stdout.bin";
-        CliRun run;
-        const int rc = std::system(cmd.c_str());
-        run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-        run.err = slurp(dir / "stderr.txt");
-        return run;
+    test::CliRun render(std::vector<std::string> args) {
+        args.insert(args.begin(), "render");
+        return test::runCli(dir, args);
     }
 
-    fs::path dir;
+    test::TempFolder folder{"render"};
+    const fs::path& dir = folder.path();
 };
 
 // PNG: the signature, then the IHDR chunk with width and height as big-endian 32-bit words.
@@ -110,7 +83,7 @@ void expectPreviewSizedPng(const std::string& png) {
 
 TEST_F(RenderCommandTest, PngIsThePreviewsOwnPicture) {
     write("a.jwc", drawingWithUprightLineAt(100));
-    const CliRun run = render({"-o", "a.png", "a.jwc"});
+    const test::CliRun run = render({"-o", "a.png", "a.jwc"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err.find("a.jwc:"), std::string::npos) << run.err;
     expectPreviewSizedPng(slurp(dir / "a.png"));
@@ -119,7 +92,7 @@ TEST_F(RenderCommandTest, PngIsThePreviewsOwnPicture) {
 TEST_F(RenderCommandTest, SvgShowsTheLastDrawingWhereThePreviewPutsIt) {
     write("a.jwc", drawingWithUprightLineAt(100));
     write("b.jwc", drawingWithUprightLineAt(200));
-    const CliRun run = render({"-o", "view.SVG", "a.jwc", "b.jwc"});
+    const test::CliRun run = render({"-o", "view.SVG", "a.jwc", "b.jwc"});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string svg = slurp(dir / "view.SVG");
     EXPECT_NE(svg.find("<svg"), std::string::npos);
@@ -132,7 +105,7 @@ TEST_F(RenderCommandTest, SvgShowsTheLastDrawingWhereThePreviewPutsIt) {
 TEST_F(RenderCommandTest, ADrawingNamedTwiceIsShownAsReadLast) {
     write("a.jwc", drawingWithUprightLineAt(100));
     write("b.jwc", drawingWithUprightLineAt(200));
-    const CliRun run = render({"--output=view.svg", "a.jwc", "b.jwc", "./a.jwc"});
+    const test::CliRun run = render({"--output=view.svg", "a.jwc", "b.jwc", "./a.jwc"});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string svg = slurp(dir / "view.svg");
     EXPECT_NE(svg.find("points=\"150.5,"), std::string::npos);
@@ -141,7 +114,7 @@ TEST_F(RenderCommandTest, ADrawingNamedTwiceIsShownAsReadLast) {
 
 TEST_F(RenderCommandTest, PdfIsOnePage) {
     write("a.jwc", drawingWithUprightLineAt(100));
-    const CliRun run = render({"-o", "a.pdf", "a.jwc"});
+    const test::CliRun run = render({"-o", "a.pdf", "a.jwc"});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string pdf = slurp(dir / "a.pdf");
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
@@ -150,14 +123,14 @@ TEST_F(RenderCommandTest, PdfIsOnePage) {
 
 TEST_F(RenderCommandTest, WithoutOutputThePngGoesToStandardOutput) {
     write("a.jwc", drawingWithUprightLineAt(100));
-    const CliRun run = render({"a.jwc"});
+    const test::CliRun run = render({"a.jwc"});
     EXPECT_EQ(run.status, 0) << run.err;
     expectPreviewSizedPng(slurp(dir / "stdout.bin"));
 }
 
 TEST_F(RenderCommandTest, AFileThatIsNoDrawingIsSaidAndShown) {
     std::ofstream(dir / "notes.jwc") << "not a drawing at all, just some words";
-    const CliRun run = render({"-o", "n.png", "notes.jwc"});
+    const test::CliRun run = render({"-o", "n.png", "notes.jwc"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find((dir / "notes.jwc").string() + ": ｊｗｃファイルではありません"),
               std::string::npos)
@@ -167,7 +140,7 @@ TEST_F(RenderCommandTest, AFileThatIsNoDrawingIsSaidAndShown) {
 
 TEST_F(RenderCommandTest, ResultShowsThePerspectiveAndTheHorizonOnlyWhenAsked) {
     write("house.jwc", convertibleHouse());
-    const CliRun plain = render({"--result", "--angle=30", "-o", "p.svg", "house.jwc"});
+    const test::CliRun plain = render({"--result", "--angle=30", "-o", "p.svg", "house.jwc"});
     EXPECT_EQ(plain.status, 0) << plain.err;
     const std::string svg = slurp(dir / "p.svg");
     // Only the result is in the document: lines of pen 2 in white, none of the drawing's own
@@ -176,7 +149,7 @@ TEST_F(RenderCommandTest, ResultShowsThePerspectiveAndTheHorizonOnlyWhenAsked) {
     EXPECT_NE(svg.find("stroke=\"#ffffff\""), std::string::npos);
     EXPECT_EQ(svg.find("stroke=\"#00ffff\""), std::string::npos);
     EXPECT_EQ(svg.find("stroke=\"#00ff00\""), std::string::npos);
-    const CliRun horizon = render({"--result", "--horizon", "-o", "h.svg", "house.jwc"});
+    const test::CliRun horizon = render({"--result", "--horizon", "-o", "h.svg", "house.jwc"});
     EXPECT_EQ(horizon.status, 0) << horizon.err;
     const std::string withHorizon = slurp(dir / "h.svg");
     EXPECT_NE(withHorizon.find("stroke=\"#00ff00\""), std::string::npos);
@@ -187,7 +160,7 @@ TEST_F(RenderCommandTest, ResultOfADrawingWithoutDataFailsWithItsMessage) {
     JwcComposer empty;
     empty.line(10, 10, 20, 20); // one line: too few to convert
     write("empty.jwc", empty);
-    const CliRun run = render({"--result", "-o", "e.png", "empty.jwc"});
+    const test::CliRun run = render({"--result", "-o", "e.png", "empty.jwc"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("empty.jwc: JWCデータがありません"), std::string::npos) << run.err;
     expectPreviewSizedPng(slurp(dir / "e.png"));
@@ -203,7 +176,7 @@ class RenderArgumentTest : public RenderCommandTest, public testing::WithParamIn
 
 TEST_P(RenderArgumentTest, GivesStatusTwoAndWritesNothing) {
     write("a.jwc", drawingWithUprightLineAt(100));
-    const CliRun run = render(GetParam().args);
+    const test::CliRun run = render(GetParam().args);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find(GetParam().errorContains), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(dir / "p.png"));

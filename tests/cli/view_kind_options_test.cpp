@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -131,6 +133,8 @@ TEST_P(ViewKindArgumentTest, GivesStatusTwoAndWritesNothing) {
     const CliRun run = cli(GetParam().command, args);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find(GetParam().errorContains), std::string::npos) << run.err;
+    // A value that cannot be used is one line, without the usage.
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_FALSE(fs::exists(dir / "out.file"));
 }
 

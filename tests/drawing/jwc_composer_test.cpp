@@ -1,6 +1,7 @@
 // The composer lays a drawing out byte for byte where the JWC format puts each part.
 #include "drawing/jwc_composer.h"
 #include "drawing/jwc_reader.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -80,16 +81,18 @@ TEST(JwcComposer, OverriddenFieldsAndBlocksAreWrittenAsGiven) {
 }
 
 TEST(JwcComposer, WritesTheSameBytesToAFile) {
-    const auto dir = std::filesystem::temp_directory_path() / "kestrel_composer_test";
-    std::filesystem::create_directories(dir);
+    const test::TempFolder dir("composer");
     const auto path = (dir / "drawing.jwc").string();
     const JwcComposer c = JwcComposer().line(0, 0, 100, 0).text(0, 0, 1, 0, "3000");
     ASSERT_TRUE(c.writeFile(path));
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> read((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(read, c.bytes());
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
-    std::filesystem::remove_all(dir);
+    // The replacement leaves nothing of its own beside the drawing.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"drawing.jwc"});
 }
 
 // Every section set to something other than its default comes back from the reader as composed.

@@ -1,6 +1,7 @@
 // Reading JWC drawings: both variants, header fields, capacities, text lengths, names, failures.
 #include "drawing/jwc_composer.h"
 #include "drawing/jwc_reader.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -491,13 +492,8 @@ INSTANTIATE_TEST_SUITE_P(BothVariants, EveryPrefix, testing::Values(0, 1));
 
 class JwcReaderFile : public JwcReader {
   protected:
-    void SetUp() override {
-        JwcReader::SetUp();
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("kestrel_reader_test_" + std::to_string(::getpid()));
+    const test::TempFolder folder{"reader"};
+    const std::filesystem::path& dir = folder.path();
 };
 
 TEST_F(JwcReaderFile, ReadsAFileLikeItsBytes) {

@@ -5,6 +5,7 @@
 #include "drawing/save_command.h"
 #include "drawing/workspace.h"
 #include "scripted_form.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -71,24 +72,8 @@ LineRecord resultLine(float x1, float y1, float x2, float y2, std::uint8_t pen,
     return r;
 }
 
-// The running test's name as one path component (parameterised names contain "/").
-std::string flatName() {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    return name;
-}
-
 class SaveCommandTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("kestrel-writer-" + std::to_string(::getpid()) + "-" + flatName());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // Registers a source drawing and arranges the dialog to answer with `out`.
     void registerSource(const JwcComposer& c, const fs::path& path) {
         ASSERT_TRUE(c.writeFile(path.string()));
@@ -104,7 +89,8 @@ class SaveCommandTest : public ::testing::Test {
         ws->model.PerspLineCount = i;
     }
 
-    fs::path dir;
+    test::TempFolder folder{"writer"};
+    const fs::path& dir = folder.path();
     std::unique_ptr<Workspace> ws = makeWorkspace();
     test::ScriptedForm form;
 };

@@ -16,8 +16,11 @@ TEST(TextEncoding, RoundTripsJapaneseAndTheBackslash) {
 }
 
 TEST(TextEncoding, BadBytesBecomeReplacementsWithoutLosingTheRest) {
-    EXPECT_EQ(sjisToUtf8("A\xFF" "B"), "A\xEF\xBF\xBD" "B");
-    EXPECT_EQ(sjisToUtf8("A\x81"), "A\xEF\xBF\xBD"); // a lead byte cut off at the end
+    EXPECT_EQ(sjisToUtf8("A\xFF"
+                         "B"),
+              "A\xEF\xBF\xBD"
+              "B");
+    EXPECT_EQ(sjisToUtf8("A\x81"), "A\xEF\xBF\xBD");    // a lead byte cut off at the end
     EXPECT_EQ(utf8ToSjis("a\xF0\x9F\x98\x80z"), "a?z"); // no CP932 form
 }
 

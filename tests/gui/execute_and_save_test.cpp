@@ -1,9 +1,9 @@
 // "実行" and "保　存" in the real window: the result appears in OP1 and the file is written.
 #include "gui_fixture.h"
 
-#include "platform/qt_main_window.h"
-#include "platform/qt_preview_widget.h"
-#include "platform/qt_raster_surface.h"
+#include "platform/qt/qt_main_window.h"
+#include "platform/qt/qt_preview_widget.h"
+#include "platform/qt/qt_raster_surface.h"
 
 #include <QCoreApplication>
 #include <QImage>

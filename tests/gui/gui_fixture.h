@@ -2,8 +2,9 @@
 #pragma once
 
 #include "drawing/jwc_composer.h"
-#include "platform/qt_form_dialogs.h"
-#include "platform/qt_main_controller.h"
+#include "platform/qt/qt_form_dialogs.h"
+#include "platform/qt/qt_main_controller.h"
+#include "temp_folder.h"
 
 #include <QString>
 #include <cstdlib>
@@ -73,16 +74,13 @@ class GuiFixture : public testing::Test {
   protected:
     void SetUp() override {
         previous_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-gui-XXXXXX");
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        root = folder.string();
         std::filesystem::current_path(root);
         app = std::make_unique<QtMainController>(&dialogs, root + "/data");
     }
     void TearDown() override {
         app.reset();
         std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(root);
     }
 
     // A box on the plan, walls 0 to 3000 mm high, drawn at 1:100 on A3, with the plan origin
@@ -101,6 +99,7 @@ class GuiFixture : public testing::Test {
         return path;
     }
 
+    TempFolder folder{"gui"};
     std::string root;
     QueuedDialogs dialogs;
     std::unique_ptr<QtMainController> app;

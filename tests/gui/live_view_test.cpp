@@ -4,11 +4,11 @@
 
 #include "drawing/jwc_reader.h"
 #include "perspective/conversion.h"
-#include "platform/qt_form.h"
-#include "platform/qt_live_view.h"
-#include "platform/qt_main_window.h"
-#include "platform/qt_preview_widget.h"
-#include "platform/qt_raster_surface.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_live_view.h"
+#include "platform/qt/qt_main_window.h"
+#include "platform/qt/qt_preview_widget.h"
+#include "platform/qt/qt_raster_surface.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -155,6 +155,39 @@ TEST_F(LiveViewTest, EnterInABoxAndAnotherKindReprojectAtOnce) {
     QCoreApplication::processEvents();
     EXPECT_NE(result(), entered);
     EXPECT_EQ(app->form().text(Control::COMBO1), "parallel");
+}
+
+TEST_F(LiveViewTest, TheViewKindChoiceIsReadAndSetByTheKindsNames) {
+    QComboBox* choice = app->window().viewKind();
+    ASSERT_EQ(choice->count(), 3);
+    EXPECT_EQ(app->form().text(Control::COMBO1), "two-point");
+    app->form().setText(Control::COMBO1, "bird");
+    EXPECT_EQ(choice->currentIndex(), 1);
+    EXPECT_EQ(choice->currentText(), QStringLiteral("鳥瞰"));
+    app->form().setText(Control::COMBO1, "isometric"); // from a foreign kido.dat: ignored
+    EXPECT_EQ(app->form().text(Control::COMBO1), "bird");
+    app->form().setText(Control::EDIT5, "35.264");
+    EXPECT_EQ(box(5), "35.264");
+    // 実行 projects in the kind chosen: a bird's-eye view differs from the two-point one.
+    execute();
+    const std::vector<LineRecord> bird = result();
+    app->form().setText(Control::COMBO1, "two-point");
+    EXPECT_NE(freshRun(), bird);
+}
+
+TEST_F(LiveViewTest, NothingTurnsWhileACommandWaitsInAMessageBox) {
+    execute();
+    const std::vector<LineRecord> before = result();
+    // The exit command's question, answered Cancel after a drag and a key inside it.
+    dialogs.answers.push_back(Answer::Cancel);
+    dialogs.duringMessage = [&] {
+        dragWith(Qt::MiddleButton, {300, 200}, {380, 200});
+        key(Qt::Key_Right);
+    };
+    app->window().button(5)->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(box(1), "60");
+    EXPECT_EQ(result(), before);
 }
 
 TEST_F(LiveViewTest, NothingFollowsTheMouseBeforeExecute) {

@@ -1,9 +1,9 @@
 // The real window offscreen: its controls, its font, and how its events reach the commands.
 #include "gui_fixture.h"
 
-#include "platform/qt_form.h"
-#include "platform/qt_main_window.h"
-#include "platform/qt_preview_widget.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_main_window.h"
+#include "platform/qt/qt_preview_widget.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,6 +5,7 @@
 #include "drawing/workspace.h"
 #include "perspective/conversion.h"
 #include "scripted_form.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,24 +40,8 @@ inline JwcComposer planDrawing(int lines, float groundY = 50) {
     return withOrigins(planOnly(lines), groundY);
 }
 
-// The running test's name as one path component (parameterised names contain "/").
-inline std::string flatName() {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    return name;
-}
-
 class ConversionTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("kestrel-conversion-" + std::to_string(::getpid()) + "-" + flatName());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     // Registers the drawing at the next list position, as multiple mode does.
     void add(const JwcComposer& c) {
         const int n = form.listCount();
@@ -85,7 +70,8 @@ class ConversionTest : public ::testing::Test {
     }
     const LineRecord& result(int i) const { return ws->model.PerspLineTable.at(i); }
 
-    std::filesystem::path dir;
+    TempFolder folder{"conversion"};
+    const std::filesystem::path& dir = folder.path();
     std::unique_ptr<Workspace> ws = makeWorkspace();
     ScriptedForm form;
 };

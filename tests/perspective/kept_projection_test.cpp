@@ -95,7 +95,11 @@ TEST_F(ConversionTest, EachKindDrawsItsOwnHorizon) {
     form.setText(Control::EDIT5, "30");
     ASSERT_TRUE(reprojectResult(*ws, form));
     ASSERT_EQ(ws->model.PerspLineCount, 3);
-    EXPECT_NEAR(result(2).y1, 50 + 1600 + 10000 * std::tan(30 * PI / 180), 0.05);
+    // The corner stays on the ground line (y 50). Seen from the eye it lies atan(1600 / 10000)
+    // = 9.09 degrees below level, 20.91 below the line of sight looking down 30 degrees; so on
+    // the picture it is d tan 20.91 = 3820.6 above the centre and the horizon d tan 30 =
+    // 5773.5: 1952.9 above the corner.
+    EXPECT_NEAR(result(2).y1, 50 + 1952.89f, 0.05);
     EXPECT_EQ(result(2).pen, 3);
 
     // Parallel rays have no horizon in view: only the drawing's own lines.

@@ -44,7 +44,8 @@ struct BirdCase {
 class BirdPointTest : public ::testing::TestWithParam<BirdCase> {};
 
 // Eye at (0, -100, 100) looking down at 45 degrees, so the line of sight runs through the
-// building's corner on the ground, 141.42 away.
+// building's corner on the ground, 141.42 away. The picture is moved down by the eye height,
+// 100, so that the corner stands on the ground line as in the two-point perspective.
 TEST_P(BirdPointTest, LandsWhereTheTiltedPlaneSays) {
     const BirdCase& c = GetParam();
     const Point2 at = image(projection(ViewKind::Bird, 0, 45, 0, 100, 100), c.X, c.Y, c.Z);
@@ -55,12 +56,12 @@ TEST_P(BirdPointTest, LandsWhereTheTiltedPlaneSays) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BirdPointTest,
     ::testing::Values(
-        // The corner lies on the line of sight: the picture's centre, at the eye's height.
-        BirdCase{"cornerOnLineOfSight", 0, 0, 0, X0, Y0 + 100},
+        // The corner lies on the line of sight: the picture's centre, on the ground line.
+        BirdCase{"cornerOnLineOfSight", 0, 0, 0, X0, Y0},
         // Level with the eye, 100 ahead: depth 70.71 and 70.71 up the plane, scaled by d.
-        BirdCase{"cornerTopAtEyeHeight", 0, 0, 100, X0, Y0 + 200},
+        BirdCase{"cornerTopAtEyeHeight", 0, 0, 100, X0, Y0 + 100},
         // 50 to the side of the line of sight at depth 141.42: 100 * 50 / 141.42 across.
-        BirdCase{"besideTheCorner", 50, 0, 0, X0 + 35.35534f, Y0 + 100}),
+        BirdCase{"besideTheCorner", 50, 0, 0, X0 + 35.35534f, Y0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Where the images of two lines cross.
@@ -71,24 +72,44 @@ Point2 crossing(Point2 a1, Point2 a2, Point2 b1, Point2 b2) {
 }
 
 TEST(BirdViewTest, VerticalEdgesMeetAtTheThirdVanishingPointBelow) {
-    // Pitch 30: verticals vanish d cot 30 = 1732.05 below the picture's centre.
+    // Pitch 30: verticals vanish d cot 30 below the picture's centre and level lines d tan 30
+    // above it, so the third vanishing point lies d / (sin 30 cos 30) = 2309.40 under the
+    // horizon, on the eye's vertical line.
     const Projection p = projection(ViewKind::Bird, 60, 30, 500, 1000, 1600);
     const Point2 a1 = image(p, 0, 0, 0), a2 = image(p, 0, 0, 3000);
     const Point2 b1 = image(p, 2000, 800, 0), b2 = image(p, 2000, 800, 3000);
     const Point2 vp = crossing(a1, a2, b1, b2);
+    ASSERT_TRUE(horizonY(p));
     EXPECT_NEAR(vp.x, X0, 0.05);
-    EXPECT_NEAR(vp.y, Y0 + 1600 - 1732.0508f, 0.05);
+    EXPECT_NEAR(vp.y, *horizonY(p) - 2309.4011f, 0.05);
+    EXPECT_LT(vp.y, a1.y); // below the building's foot
     // The tops lie nearer the centre's level than the feet: the edges narrow downwards.
     EXPECT_GT(std::fabs(b2.x - a2.x), std::fabs(b1.x - a1.x));
 }
 
-TEST(BirdViewTest, LevelLinesVanishOnTheHorizonAboveTheCentre) {
+TEST(BirdViewTest, LevelLinesVanishOnTheHorizon) {
     const Projection p = projection(ViewKind::Bird, 30, 30, 0, 1000, 1600);
-    const float horizon = Y0 + 1600 + 1000 * std::tan(30 * PI / 180);
     ASSERT_TRUE(horizonY(p));
-    EXPECT_NEAR(*horizonY(p), horizon, 1e-2);
+    const float horizon = *horizonY(p);
+    // Any point at the eye's height lies on it, near or far.
+    EXPECT_NEAR(image(p, 0, 0, 1600).y, horizon, 1e-2);
+    EXPECT_NEAR(image(p, 3000, -200, 1600).y, horizon, 1e-2);
     // A point far along the building's x, at any height, comes close to the horizon.
     for (float z : {0.0f, 5000.0f}) EXPECT_NEAR(image(p, 1e7f, 0, z).y, horizon, 1.0f) << z;
+}
+
+// However high the eye and steep the look, the corner's foot stays where the two-point
+// perspective of the same values puts it: (X0, Y0) for D = 0, and h (1 - d / (d + D))
+// higher otherwise.
+TEST(BirdViewTest, TheCornerStaysWhereTheTwoPointPerspectivePutsIt) {
+    for (float pitch : {10.0f, 30.0f, 60.0f})
+        for (float h : {1600.0f, 12000.0f}) {
+            const Point2 c = image(projection(ViewKind::Bird, 45, pitch, 0, 20000, h), 0, 0, 0);
+            EXPECT_NEAR(c.x, X0, 1e-3);
+            EXPECT_NEAR(c.y, Y0, 2e-3) << pitch << " " << h;
+        }
+    const Point2 c = image(projection(ViewKind::Bird, 45, 30, 1000, 1000, 1600), 0, 0, 0);
+    EXPECT_NEAR(c.y, Y0 + 800, 1e-3);
 }
 
 TEST(BirdViewTest, LookingStraightDownHasNoHorizonAndKeepsPlanShapes) {

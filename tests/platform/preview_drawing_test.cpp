@@ -2,7 +2,7 @@
 #include "display/display_pipeline.h"
 #include "display/zoom.h"
 #include "drawing/workspace.h"
-#include "platform/qt_raster_surface.h"
+#include "platform/qt/qt_raster_surface.h"
 #include "platform/text_encoding.h"
 
 #include <gtest/gtest.h>

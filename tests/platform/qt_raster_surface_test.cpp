@@ -1,6 +1,6 @@
 // The raster preview's pixels: palette, line ends, dots, XOR boxes, text placement, clipping.
-#include "platform/qt_preview_painting.h"
-#include "platform/qt_raster_surface.h"
+#include "platform/qt/qt_preview_painting.h"
+#include "platform/qt/qt_raster_surface.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>

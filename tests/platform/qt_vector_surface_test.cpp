@@ -1,5 +1,5 @@
 // SVG and PDF output of the preview: valid documents of the preview's size, same placement.
-#include "platform/qt_vector_surface.h"
+#include "platform/qt/qt_vector_surface.h"
 
 #include <QBuffer>
 #include <QImage>

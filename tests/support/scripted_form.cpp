@@ -25,6 +25,13 @@ Answer ScriptedForm::message(const std::string& caption, const std::string& text
     return b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
 }
 
+Answer ScriptedForm::messageAt(const std::string& caption, const std::string& text,
+                               const std::string& place, Buttons b) {
+    const Answer a = message(caption, text, b);
+    messages.back().place = place;
+    return a;
+}
+
 namespace {
 std::optional<std::string> next(std::deque<std::optional<std::string>>& q) {
     if (q.empty()) return std::nullopt;

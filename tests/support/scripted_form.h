@@ -27,6 +27,10 @@ class ScriptedForm final : public Form {
     void listClear() override { list.clear(), selected = -1; }
 
     Answer message(const std::string& caption, const std::string& text, Buttons b) override;
+    Answer messageAt(const std::string& caption, const std::string& text, const std::string& place,
+                     Buttons b) override;
+    void warning(const std::string& text) override { warnings.push_back(text); }
+    void warningsDone() override { ++warningsDoneCalls; }
     std::optional<std::string> openDialog(const std::string& title, const std::string& initial,
                                           const std::string& filter) override;
     std::optional<std::string> saveDialog(const std::string& title, const std::string& proposed,
@@ -38,18 +42,21 @@ class ScriptedForm final : public Form {
     // What the test arranges.
     bool check1 = false, check2 = false;
     int selected = -1;
-    std::deque<Answer> answers;                    // default when empty: Ok / Yes
-    std::deque<std::optional<std::string>> paths;  // for both dialogs; empty: cancelled
+    std::deque<Answer> answers;                   // default when empty: Ok / Yes
+    std::deque<std::optional<std::string>> paths; // for both dialogs; empty: cancelled
 
     // What the test inspects.
     struct Message {
         std::string caption, text;
         Buttons buttons;
+        std::string place = {}; // what messageAt adds; empty for a plain message
     };
     struct Dialog {
         std::string kind, title, initial, filter;
     };
     std::vector<Message> messages;
+    std::vector<std::string> warnings;
+    int warningsDoneCalls = 0;
     std::vector<Dialog> dialogs;
     std::vector<std::string> openedDocuments;
     std::vector<std::string> list;

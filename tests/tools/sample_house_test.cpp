@@ -73,6 +73,7 @@ TEST(SampleHouse, ConvertsWithoutAnyMessage) {
     Converted c;
     convertSample(c);
     for (const auto& m : c.form.messages) ADD_FAILURE() << m.caption << ": " << m.text;
+    for (const auto& w : c.form.warnings) ADD_FAILURE() << "warning: " << w;
     EXPECT_EQ(c.ws->model.PerspLineCount, SampleResultLines);
 }
 

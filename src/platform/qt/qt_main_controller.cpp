@@ -1,17 +1,17 @@
 // Wiring the window's controls to the commands, one at a time.
-#include "platform/qt_main_controller.h"
+#include "platform/qt/qt_main_controller.h"
 
 #include "app/main_form_commands.h"
 #include "app/start_up.h"
 #include "display/zoom.h"
 #include "drawing/save_command.h"
 #include "perspective/conversion.h"
-#include "platform/qt_form.h"
-#include "platform/qt_form_dialogs.h"
-#include "platform/qt_live_view.h"
-#include "platform/qt_main_window.h"
-#include "platform/qt_preview_widget.h"
-#include "platform/qt_raster_surface.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_form_dialogs.h"
+#include "platform/qt/qt_live_view.h"
+#include "platform/qt/qt_main_window.h"
+#include "platform/qt/qt_preview_widget.h"
+#include "platform/qt/qt_raster_surface.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -56,8 +56,9 @@ QtMainController::QtMainController(FormDialogs* dialogs, std::string dataFolder)
         window_->close();
     };
     connectControls();
-    live_ = new QtLiveView(*window_, *ws_, *form_,
-                           [this](const std::function<void()>& work) { run(work); });
+    live_ = new QtLiveView(
+        *window_, *ws_, *form_, [this](const std::function<void()>& work) { run(work); },
+        [this] { return busy_; });
 }
 
 QtMainController::~QtMainController() = default;

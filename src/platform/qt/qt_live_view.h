@@ -26,7 +26,10 @@ class QtLiveView final : public QObject {
     // Runs a piece of work the way the window runs its commands, never inside another one.
     using Runner = std::function<void(const std::function<void()>&)>;
 
-    QtLiveView(QtMainWindow& window, Workspace& ws, QtForm& form, Runner run);
+    // busy: true while a command runs, whose message boxes pump events; the view values
+    // must not change under it.
+    QtLiveView(QtMainWindow& window, Workspace& ws, QtForm& form, Runner run,
+               std::function<bool()> busy);
 
     // After every command: the hint with the steps shows while there is a result to turn.
     void commandDone();
@@ -59,6 +62,7 @@ class QtLiveView final : public QObject {
     Workspace& ws_;
     QtForm& form_;
     Runner run_;
+    std::function<bool()> busy_;
     QLabel* hint_;
     bool dragging_ = false;
     QPointF dragFrom_;

@@ -1,5 +1,5 @@
 // The preview font lookup and device-space clipping shared by the Qt surfaces.
-#include "platform/qt_preview_painting.h"
+#include "platform/qt/qt_preview_painting.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

@@ -26,6 +26,8 @@ class VectorSurface final : public Surface {
     bool ok() const { return painter_.isActive(); }
     // Ends the document. Returns false when it could not be completed.
     bool finish();
+    // PDF: what is drawn next goes on a page of its own. False for SVG, which has one page.
+    bool newPage();
 
     int width() const override { return width_; }
     int height() const override { return height_; }
@@ -45,6 +47,7 @@ class VectorSurface final : public Surface {
     void unitSquare(double x, double y, int colour);
 
     int width_, height_;
+    Format format_;
     std::unique_ptr<QPaintDevice> device_;
     QPainter painter_;
     int penColour_ = -1;

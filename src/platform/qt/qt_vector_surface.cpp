@@ -1,7 +1,7 @@
 // SVG and PDF output of the preview through QSvgGenerator and QPdfWriter.
-#include "platform/qt_vector_surface.h"
+#include "platform/qt/qt_vector_surface.h"
 
-#include "platform/qt_preview_painting.h"
+#include "platform/qt/qt_preview_painting.h"
 #include "platform/text_encoding.h"
 
 #include <QIODevice>
@@ -46,7 +46,7 @@ bool near(double d, int size, double margin) {
 } // namespace
 
 VectorSurface::VectorSurface(QIODevice& out, Format format, int width, int height)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), format_(format),
       device_(makeDevice(out, format, width_, height_)) {
     setViewport(0, 0, width_, height_);
     // Qt's writers would paint on and drop every byte of a device that takes none.
@@ -60,6 +60,11 @@ VectorSurface::~VectorSurface() {
 bool VectorSurface::finish() {
     if (!painter_.isActive()) return false;
     return painter_.end();
+}
+
+bool VectorSurface::newPage() {
+    if (format_ != Format::Pdf || !painter_.isActive()) return false;
+    return static_cast<QPdfWriter*>(device_.get())->newPage();
 }
 
 void VectorSurface::usePen(int colour) {

@@ -1,10 +1,10 @@
 // The handlers' view of the real window.
-#include "platform/qt_form.h"
+#include "platform/qt/qt_form.h"
 
-#include "platform/qt_form_dialogs.h"
-#include "platform/qt_main_window.h"
-#include "platform/qt_preview_widget.h"
-#include "platform/qt_raster_surface.h"
+#include "platform/qt/qt_form_dialogs.h"
+#include "platform/qt/qt_main_window.h"
+#include "platform/qt/qt_preview_widget.h"
+#include "platform/qt/qt_raster_surface.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The raster preview: palette colours, aliased one-pixel lines, XOR outlines and Japanese text.
-#include "platform/qt_raster_surface.h"
+#include "platform/qt/qt_raster_surface.h"
 
-#include "platform/qt_preview_painting.h"
+#include "platform/qt/qt_preview_painting.h"
 #include "platform/text_encoding.h"
 
 #include <QGlyphRun>

@@ -1,7 +1,7 @@
 // The preview widget: paints the surface's image and hands mouse events on.
-#include "platform/qt_preview_widget.h"
+#include "platform/qt/qt_preview_widget.h"
 
-#include "platform/qt_raster_surface.h"
+#include "platform/qt/qt_raster_surface.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // Message boxes, file dialogs and the document launcher of the real window.
-#include "platform/qt_form_dialogs.h"
+#include "platform/qt/qt_form_dialogs.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 // Building MAINFORM from its control table.
-#include "platform/qt_main_window.h"
+#include "platform/qt/qt_main_window.h"
 
-#include "platform/qt_preview_widget.h"
+#include "platform/qt/qt_preview_widget.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

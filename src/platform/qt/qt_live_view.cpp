@@ -1,10 +1,10 @@
 // The live view: mouse, wheel and keys over the preview turned into view values and frames.
-#include "platform/qt_live_view.h"
+#include "platform/qt/qt_live_view.h"
 
 #include "perspective/kept_projection.h"
-#include "platform/qt_form.h"
-#include "platform/qt_main_window.h"
-#include "platform/qt_preview_widget.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_main_window.h"
+#include "platform/qt/qt_preview_widget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,8 +23,8 @@ namespace kestrel {
 namespace {
 
 constexpr const char* HintText =
-    "中ボタン／Shift+左ドラッグ：角度・視点の高さ　←→ 角度 ±5°　↑↓ 視点の高さ ±100mm　"
-    "PgUp/PgDn・ホイール 画面-視点の距離 ×1.1";
+    "中／Shift+左ドラッグ：角度・視点の高さ　←→ 角度±5°　↑↓ 高さ±100mm　"
+    "PgUp/PgDn・ホイール 距離×1.1";
 
 // One key and what one press of it does: degrees turned, millimetres raised, distance factor.
 struct KeyStep {
@@ -54,9 +54,10 @@ QLabel* makeHint(QWidget* preview) {
 
 } // namespace
 
-QtLiveView::QtLiveView(QtMainWindow& window, Workspace& ws, QtForm& form, Runner run)
+QtLiveView::QtLiveView(QtMainWindow& window, Workspace& ws, QtForm& form, Runner run,
+                       std::function<bool()> busy)
     : QObject(&window), window_(window), preview_(window.preview()), ws_(ws), form_(form),
-      run_(std::move(run)), hint_(makeHint(preview_)) {
+      run_(std::move(run)), busy_(std::move(busy)), hint_(makeHint(preview_)) {
     // Keys reach the preview once it has been clicked, as they reach an edit box.
     preview_->setFocusPolicy(Qt::ClickFocus);
     preview_->installEventFilter(this);
@@ -77,7 +78,7 @@ void QtLiveView::commandDone() {
 
 bool QtLiveView::active() const {
     // A zoom box being drawn owns the mouse until it is finished.
-    return canReproject(ws_) && ws_.view.ZoomState == 0;
+    return !busy_() && canReproject(ws_) && ws_.view.ZoomState == 0;
 }
 
 bool QtLiveView::eventFilter(QObject* watched, QEvent* e) {

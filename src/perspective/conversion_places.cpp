@@ -1,0 +1,124 @@
+// The places named after the execute command's messages, found again in the drawing's tables.
+#include "perspective/conversion_places.h"
+
+#include "drawing/jwc_format.h"
+#include "model/builder_support.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+namespace kestrel {
+namespace {
+
+constexpr int RightOriginLayer = 40; // 2-8
+constexpr int LeftOriginLayer = 32;  // 2-0
+constexpr int BoundaryPen = 3;
+
+// The origin points as the conductor's walk meets them: the first on each layer, and the
+// point that made the walk stop (a second one on either layer).
+struct OriginScan {
+    std::optional<PointRecord> right, left, second;
+};
+
+OriginScan scanOrigins(const DrawingTables& t) {
+    OriginScan s;
+    const int last = model::pointLast(t);
+    for (int i = 0; i <= last; ++i) {
+        const PointRecord& p = t.PointTable[i];
+        if (p.layer != RightOriginLayer && p.layer != LeftOriginLayer) continue;
+        auto& first = p.layer == RightOriginLayer ? s.right : s.left;
+        if (first) {
+            s.second = p;
+            break;
+        }
+        first = p;
+    }
+    return s;
+}
+
+std::string pointOn(const PointRecord& p) {
+    return layerName(p.layer) + " の点 " + pointText(p.x, p.y);
+}
+
+int leftCodeOf(int pair) {
+    return (pair / 8 + 2) * 16 + pair % 8;
+}
+
+} // namespace
+
+std::string layerName(int code) {
+    static const char digits[] = "0123456789ABCDEF";
+    const int group = layerGroup(code) & 15, layer = layerNumber(code) & 15;
+    return std::string{digits[group], '-', digits[layer]};
+}
+
+std::string shortNumber(float v) {
+    if (!std::isfinite(v)) return v != v ? "NaN" : (v > 0 ? "inf" : "-inf");
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
+    std::string s = buf;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+std::string pointText(float x, float y) {
+    return "(" + shortNumber(x) + ", " + shortNumber(y) + ")";
+}
+
+std::string lineText(const LineRecord& r) {
+    return pointText(r.x1, r.y1) + "-" + pointText(r.x2, r.y2);
+}
+
+std::string pairName(int pair) {
+    const int left = leftCodeOf(pair);
+    return "組 " + layerName(left) + "/" + layerName(left + 8);
+}
+
+std::string originPointsPlace(const DrawingTables& t) {
+    const OriginScan s = scanOrigins(t);
+    if (s.second) {
+        const PointRecord& first = s.second->layer == RightOriginLayer ? *s.right : *s.left;
+        return "レイヤ " + layerName(s.second->layer) +
+               " に点が2つあります: " + pointText(first.x, first.y) + " と " +
+               pointText(s.second->x, s.second->y);
+    }
+    if (s.right && !s.left) return "レイヤ 2-0 に点がありません（" + pointOn(*s.right) + "）";
+    if (s.left && !s.right) return "レイヤ 2-8 に点がありません（" + pointOn(*s.left) + "）";
+    if (!s.right || !s.left) return {};
+    return pointOn(*s.left) + " と " + pointOn(*s.right) + " の高さが " +
+           shortNumber(std::fabs(s.right->y - s.left->y)) +
+           " mm 違います（地盤線から外れています）";
+}
+
+std::string originMissingPlace(const DrawingTables& t) {
+    const OriginScan s = scanOrigins(t);
+    if (s.left) return "レイヤ 2-8 に点がありません（" + pointOn(*s.left) + "）";
+    return "レイヤ 2-8 と 2-0 に点がありません";
+}
+
+std::string boundaryPlace(const DrawingTables& t, int pair, bool rightSide) {
+    const int code = leftCodeOf(pair) + (rightSide ? 8 : 0);
+    const int last = model::lineLast(t);
+    const LineRecord* first = nullptr;
+    for (int i = 0; i <= last; ++i) {
+        const LineRecord& r = t.LineTable[i];
+        if (r.pen != BoundaryPen || r.layer != code) continue;
+        const std::string where = pairName(pair) + "、レイヤ " + layerName(code) + ": ";
+        if (!first && r.y1 == r.y2) return where + "ペン3の線 " + lineText(r) + " が水平です";
+        if (first)
+            return where + "ペン3の線が2本あります: " + lineText(*first) + " と " + lineText(r);
+        first = &r;
+    }
+    return pairName(pair);
+}
+
+std::string paperPlace(const DrawingTables& t) {
+    // The header fields are the file's bytes; only their numbers are shown.
+    return "用紙コード " + shortNumber(leadingNumber(t.HeaderLines[jwc::PaperCodeField])) +
+           "、用紙の幅 " + shortNumber(leadingNumber(t.HeaderLines[jwc::SheetWidthField])) +
+           "、グループ0の縮尺 " + shortNumber(t.GroupScale[0]);
+}
+
+} // namespace kestrel

@@ -1,0 +1,156 @@
+// Finds what the builders would pass over in silence: the plan, the pairs, the extrusions.
+#include "perspective/conversion_warnings.h"
+
+#include "drawing/full_width_numbers.h"
+#include "model/builder_support.h"
+#include "perspective/conversion_places.h"
+#include "platform/text_encoding.h"
+
+#include <array>
+#include <optional>
+
+namespace kestrel {
+namespace {
+
+constexpr int LayerCodes = 256;
+constexpr int PlanLayers = 32; // 0-0 to 1-F
+constexpr int PairCount = 48;
+constexpr int BoundaryPen = 3;
+// The two extrusion halves, each with its own depth switch.
+constexpr int LeftPushFirst = 128, LeftPushEnd = 136, RightPushEnd = 143;
+
+// Per layer code: its straight lines, pen-3 lines among them, its texts.
+struct LayerCounts {
+    std::array<int, LayerCodes> lines{}, boundaries{}, texts{};
+};
+
+LayerCounts countLayers(const DrawingTables& t) {
+    LayerCounts c;
+    const int lastLine = model::lineLast(t);
+    for (int i = 0; i <= lastLine; ++i) {
+        ++c.lines[t.LineTable[i].layer];
+        if (t.LineTable[i].pen == BoundaryPen) ++c.boundaries[t.LineTable[i].layer];
+    }
+    const int lastText = model::textLast(t);
+    for (int i = 0; i <= lastText; ++i) ++c.texts[t.TextTable[i].layer];
+    return c;
+}
+
+bool hasPointOn(const DrawingTables& t, int layer) {
+    const int last = model::pointLast(t);
+    for (int i = 0; i <= last; ++i)
+        if (t.PointTable[i].layer == layer) return true;
+    return false;
+}
+
+std::string count(int n) {
+    return std::to_string(n) + " 本";
+}
+
+std::string quoted(const std::string& sjis) {
+    return "「" + sjisToUtf8(sjis) + "」";
+}
+
+bool hasNumber(std::string_view s) {
+    float ignored;
+    return parseLeadingNumber(s, ignored);
+}
+
+// A height "h" or "a+b", a depth "a+b": every number the text is read for must be there.
+bool numbersPresent(const std::string& text) {
+    const std::string s = halfWidthNumbersSjis(text);
+    const std::size_t plus = s.find('+');
+    if (plus == std::string::npos || plus == 0) return hasNumber(s);
+    return hasNumber(std::string_view(s).substr(0, plus)) &&
+           hasNumber(std::string_view(s).substr(plus + 1));
+}
+
+void planWarnings(const DrawingTables& t, const LayerCounts& c, std::vector<std::string>& out) {
+    int planLines = 0;
+    for (int layer = 0; layer < PlanLayers; ++layer) planLines += c.lines[layer];
+    if (planLines == 0) return;
+    if (!hasPointOn(t, 0)) {
+        out.push_back("平面（0-0〜1-F）に線が " + count(planLines) +
+                      "ありますが、0-0 に原点の点がないため変換されません");
+        return;
+    }
+    // A height carries over from layer to layer, so only the layers before the first text lack one.
+    for (int layer = 0; layer < PlanLayers && c.texts[layer] == 0; ++layer)
+        if (c.lines[layer] > 0)
+            out.push_back(
+                "平面のレイヤ " + layerName(layer) + " に線が " + count(c.lines[layer]) +
+                "ありますが、このレイヤにもその前のレイヤにも高さの文字がないため変換されません");
+}
+
+void pairWarnings(const LayerCounts& c, std::vector<std::string>& out) {
+    for (int pair = 0; pair < PairCount; ++pair) {
+        const int left = (pair / 8 + 2) * 16 + pair % 8, right = left + 8;
+        const int lines = c.lines[left] + c.lines[right];
+        if (lines == 0 || (c.boundaries[left] > 0 && c.boundaries[right] > 0)) continue;
+        if (c.boundaries[left] == 0 && c.boundaries[right] == 0) {
+            out.push_back(pairName(pair) + " に線が " + count(lines) +
+                          "ありますが、境界線（ペン3の線）がないため変換されません");
+            continue;
+        }
+        const int with = c.boundaries[left] > 0 ? left : right;
+        const int without = with == left ? right : left;
+        out.push_back(pairName(pair) + " の境界線（ペン3の線）が " + layerName(with) +
+                      " にしかないため、この組は変換されません（" + layerName(without) +
+                      " にも1本引いてください）");
+    }
+}
+
+// The last depth text on a layer sets the switch: on with a plus sign, off without one.
+std::optional<std::string> lastDepthText(const DrawingTables& t, int layer) {
+    std::optional<std::string> found;
+    const int last = model::textLast(t);
+    for (int i = 0; i <= last; ++i)
+        if (t.TextTable[i].layer == layer) found = t.TextStrings[i];
+    return found;
+}
+
+void pushWarnings(const DrawingTables& t, const LayerCounts& c, std::vector<std::string>& out) {
+    bool on = false;
+    for (int layer = LeftPushFirst; layer < RightPushEnd; ++layer) {
+        if (layer == LeftPushEnd) on = false; // the right-side half starts switched off
+        const auto text = lastDepthText(t, layer);
+        if (text) on = halfWidthNumbersSjis(*text).find('+') != std::string::npos;
+        if (on || c.lines[layer] == 0) continue;
+        const std::string lines = "線 " + count(c.lines[layer]);
+        if (text)
+            out.push_back("押し出しのレイヤ " + layerName(layer) + " の奥行きの文字" +
+                          quoted(*text) + "に + がないため、" + lines + "は押し出されません");
+        else
+            out.push_back("押し出しのレイヤ " + layerName(layer) + " に" + lines +
+                          "ありますが、奥行きの文字（始め+長さ）がないため押し出されません");
+    }
+}
+
+void numberWarnings(const DrawingTables& t, std::vector<std::string>& out) {
+    const int last = model::textLast(t);
+    for (int i = 0; i <= last; ++i) {
+        const int layer = t.TextTable[i].layer;
+        const bool plan = layer < PlanLayers;
+        if (!plan && !(layer >= LeftPushFirst && layer < RightPushEnd)) continue;
+        if (numbersPresent(t.TextStrings[i])) continue;
+        const bool stops =
+            !plan && halfWidthNumbersSjis(t.TextStrings[i]).find('+') == std::string::npos;
+        out.push_back("レイヤ " + layerName(layer) + (plan ? " の高さの文字" : " の奥行きの文字") +
+                      quoted(t.TextStrings[i]) + "に数字が見つかりません" +
+                      (stops ? "（押し出しはここで止まります）" : "（0 として読まれます）"));
+    }
+}
+
+} // namespace
+
+std::vector<std::string> drawingWarnings(const DrawingTables& t) {
+    const LayerCounts c = countLayers(t);
+    std::vector<std::string> out;
+    planWarnings(t, c, out);
+    pairWarnings(c, out);
+    pushWarnings(t, c, out);
+    numberWarnings(t, out);
+    return out;
+}
+
+} // namespace kestrel

@@ -1,0 +1,143 @@
+// kestrel-cli render --result --turn: one picture per angle, each the very picture a single
+// render at that angle gives, or one PDF page per angle; bad turns refused with status 2.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace kestrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+int count(const std::string& s, const std::string& what) {
+    int n = 0;
+    for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+}
+
+const std::string SampleHouse = KESTREL_SOURCE_DIR "/samples/sample-house.jwc";
+
+class TurnFramesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir = fs::temp_directory_path() / ("kestrel-turn-" + std::to_string(::getpid()) + name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int render(const std::vector<std::string>& args) {
+        std::string cmd = "cd " + quoted(dir.string()) + " && " +
+                          quoted(KESTREL_BINARY_DIR "/bin/kestrel-cli") + " render";
+        for (const std::string& a : args) cmd += " " + quoted(a);
+        cmd += " 2>stderr.txt >/dev/null";
+        const int rc = std::system(cmd.c_str());
+        err = slurp(dir / "stderr.txt");
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    std::vector<std::string> filesMade() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename() != "stderr.txt") names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir;
+    std::string err;
+};
+
+TEST_F(TurnFramesTest, EachFrameIsTheSingleRenderAtItsAngle) {
+    ASSERT_EQ(render({"--result", "--horizon", "--turn=20:60:20", "-o", "frames.png", SampleHouse}),
+              0)
+        << err;
+    EXPECT_EQ(filesMade(),
+              (std::vector<std::string>{"frames-000.png", "frames-001.png", "frames-002.png"}));
+    const char* angles[] = {"20", "40", "60"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(
+            render({"--result", "--horizon", "--angle", angles[i], "-o", "one.png", SampleHouse}),
+            0);
+        const std::string frame = "frames-00" + std::to_string(i) + ".png";
+        EXPECT_EQ(slurp(dir / frame), slurp(dir / "one.png")) << frame;
+    }
+    EXPECT_NE(slurp(dir / "frames-000.png"), slurp(dir / "frames-001.png"));
+}
+
+TEST_F(TurnFramesTest, ATurnDownwardsAndTheOtherKindsWork) {
+    ASSERT_EQ(render({"--result", "--view=bird", "--eye-height=12000", "--turn", "90:0:45", "-o",
+                      "b.svg", SampleHouse}),
+              0)
+        << err;
+    EXPECT_EQ(filesMade(), (std::vector<std::string>{"b-000.svg", "b-001.svg", "b-002.svg"}));
+    ASSERT_EQ(render({"--result", "--view=bird", "--eye-height=12000", "--angle=0", "-o",
+                      "zero.svg", SampleHouse}),
+              0);
+    EXPECT_EQ(slurp(dir / "b-002.svg"), slurp(dir / "zero.svg"));
+}
+
+TEST_F(TurnFramesTest, APdfHoldsOnePagePerAngle) {
+    ASSERT_EQ(render({"--result", "--turn=0:90:10", "-o", "turn.pdf", SampleHouse}), 0) << err;
+    EXPECT_EQ(filesMade(), std::vector<std::string>{"turn.pdf"});
+    const std::string pdf = slurp(dir / "turn.pdf");
+    EXPECT_EQ(count(pdf, "/Type /Page") - count(pdf, "/Type /Pages"), 10);
+}
+
+struct BadTurn {
+    const char* name;
+    std::vector<std::string> args;
+    const char* errorContains;
+    bool badValue = true; // said in one line; a call wrong as a whole also shows the usage
+};
+
+class BadTurnTest : public TurnFramesTest, public ::testing::WithParamInterface<BadTurn> {};
+
+TEST_P(BadTurnTest, GivesStatusTwoAndWritesNothing) {
+    std::vector<std::string> args = GetParam().args;
+    args.push_back(SampleHouse);
+    EXPECT_EQ(render(args), 2);
+    EXPECT_NE(err.find(GetParam().errorContains), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n') == 1, GetParam().badValue) << err;
+    EXPECT_TRUE(filesMade().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadTurnTest,
+    ::testing::Values(
+        BadTurn{"withoutResult", {"--turn=0:90:10", "-o", "f.png"}, "--turn needs --result", false},
+        BadTurn{"toStandardOutput", {"--result", "--turn=0:90:10", "-o", "-"}, "needs -o", false},
+        BadTurn{"twoNumbers", {"--result", "--turn=0:90", "-o", "f.png"}, "FROM:TO:STEP"},
+        BadTurn{"notANumber", {"--result", "--turn=0:ninety:5", "-o", "f.png"}, "FROM:TO:STEP"},
+        BadTurn{"empty", {"--result", "--turn=", "-o", "f.png"}, "FROM:TO:STEP"},
+        BadTurn{"beyondNinety", {"--result", "--turn=0:120:10", "-o", "f.png"}, "0 to 90"},
+        BadTurn{"belowZero", {"--result", "--turn=-10:30:10", "-o", "f.png"}, "0 to 90"},
+        BadTurn{"stepZero", {"--result", "--turn=0:90:0", "-o", "f.png"}, "step"},
+        BadTurn{"tooManyFrames", {"--result", "--turn=0:90:0.01", "-o", "f.png"}, "1000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace kestrel
