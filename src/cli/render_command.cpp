@@ -257,7 +257,9 @@ int runRender(int argc, char** argv) {
     }
     if (!inputsReadable(*call)) return ExitBadCall;
     ensureApplication();
-    if (call->turnGiven) return writeTurnFrames(call->view, call->output, call->turnAngles);
+    if (call->turnGiven)
+        return writeTurnFrames(call->view, call->output, call->turnAngles,
+                               {call->fit, call->width, call->height});
     return writeOutput(*call, paint);
 }
 

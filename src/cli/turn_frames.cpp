@@ -3,6 +3,7 @@
 
 #include "cli/picture_file.h"
 #include "display/display_pipeline.h"
+#include "display/fit_view.h"
 #include "drawing/workspace.h"
 #include "perspective/conversion.h"
 #include "perspective/kept_projection.h"
@@ -54,7 +55,11 @@ std::string lowerExtension(const std::string& path) {
 struct Converted {
     std::unique_ptr<Workspace> ws = makeWorkspace();
     std::unique_ptr<BatchForm> form;
-    Converted(const BatchOptions& view, Surface& preview) {
+    Surface& preview;
+    bool fit;
+    Converted(const BatchOptions& view, Surface& preview, bool fit) : preview(preview), fit(fit) {
+        ws->view.SurfaceWidth = static_cast<std::int16_t>(preview.width());
+        ws->view.SurfaceHeight = static_cast<std::int16_t>(preview.height());
         form = std::make_unique<BatchForm>(view, std::cerr, &preview);
         form->registerInputs(ws->FileList);
         BUTTON10_ON(*ws, *form);
@@ -63,6 +68,7 @@ struct Converted {
     void turnTo(float angle) {
         form->setText(Control::EDIT1, formatNumber(angle));
         reprojectResult(*ws, *form);
+        if (fit) FITVIEW(*ws, preview);
     }
     int status() const { return form->messageCount() > 0 ? ExitFailed : ExitConverted; }
 };
@@ -79,10 +85,10 @@ bool writePng(const QtRasterSurface& surface, const std::string& path) {
     return savePicture(path, out.data());
 }
 
-int pngFrames(const BatchOptions& view, const std::string& output,
-              const std::vector<float>& angles) {
-    QtRasterSurface surface;
-    Converted c(view, surface);
+int pngFrames(const BatchOptions& view, const std::string& output, const std::vector<float>& angles,
+              const FrameLook& look) {
+    QtRasterSurface surface(look.width > 0 ? look.width : 630, look.height > 0 ? look.height : 448);
+    Converted c(view, surface, look.fit);
     for (std::size_t i = 0; i < angles.size(); ++i) {
         c.turnTo(angles[i]);
         if (!writePng(surface, framePath(output, static_cast<int>(i)))) return ExitBadCall;
@@ -93,14 +99,17 @@ int pngFrames(const BatchOptions& view, const std::string& output,
 // A document keeps what was drawn before a clear, so each frame is drawn on nothing first
 // and then once more into its document, as a single picture is.
 bool writeDocumentFrame(Converted& c, VectorSurface& document) {
-    DISPGRAPH(*c.ws, document, c.ws->drawing.FileVariant, 0);
+    if (c.fit)
+        FITVIEW(*c.ws, document);
+    else
+        DISPGRAPH(*c.ws, document, c.ws->drawing.FileVariant, 0);
     return document.ok();
 }
 
-int svgFrames(const BatchOptions& view, const std::string& output,
-              const std::vector<float>& angles) {
+int svgFrames(const BatchOptions& view, const std::string& output, const std::vector<float>& angles,
+              const FrameLook& look) {
     BlankSurface blank;
-    Converted c(view, blank);
+    Converted c(view, blank, look.fit);
     for (std::size_t i = 0; i < angles.size(); ++i) {
         c.turnTo(angles[i]);
         const std::string path = framePath(output, static_cast<int>(i));
@@ -114,10 +123,10 @@ int svgFrames(const BatchOptions& view, const std::string& output,
     return c.status();
 }
 
-int pdfPages(const BatchOptions& view, const std::string& output,
-             const std::vector<float>& angles) {
+int pdfPages(const BatchOptions& view, const std::string& output, const std::vector<float>& angles,
+             const FrameLook& look) {
     BlankSurface blank;
-    Converted c(view, blank);
+    Converted c(view, blank, look.fit);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     VectorSurface document(out, VectorSurface::Format::Pdf);
@@ -169,11 +178,11 @@ std::string framePath(const std::string& output, int index) {
 }
 
 int writeTurnFrames(const BatchOptions& view, const std::string& output,
-                    const std::vector<float>& angles) {
+                    const std::vector<float>& angles, const FrameLook& look) {
     const std::string ext = lowerExtension(output);
-    if (ext == ".pdf") return pdfPages(view, output, angles);
-    if (ext == ".svg") return svgFrames(view, output, angles);
-    return pngFrames(view, output, angles);
+    if (ext == ".pdf") return pdfPages(view, output, angles, look);
+    if (ext == ".svg") return svgFrames(view, output, angles, look);
+    return pngFrames(view, output, angles, look);
 }
 
 } // namespace kestrel

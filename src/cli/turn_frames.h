@@ -21,9 +21,15 @@ std::optional<std::vector<float>> turnAngles(const std::string& text, std::strin
 // The name of frame `index` of OUT: "frames.png" gives "frames-000.png".
 std::string framePath(const std::string& output, int index);
 
+// How each frame is framed, as a single render is: --fit and --size.
+struct FrameLook {
+    bool fit = false;          // each frame framed on its own drawn lines
+    int width = 0, height = 0; // PNG pixels; 0 the preview's size
+};
+
 // Converts the drawings once and writes a frame per angle, re-projecting the kept model for
 // each; the format follows the output's extension (png, svg, pdf). Returns the exit status.
 int writeTurnFrames(const BatchOptions& view, const std::string& output,
-                    const std::vector<float>& angles);
+                    const std::vector<float>& angles, const FrameLook& look);
 
 } // namespace kestrel

@@ -100,6 +100,21 @@ TEST_F(TurnFramesTest, ATurnDownwardsAndTheOtherKindsWork) {
     EXPECT_EQ(slurp(dir / "b-002.svg"), slurp(dir / "zero.svg"));
 }
 
+// --size and --fit frame every picture as they frame a single one.
+TEST_F(TurnFramesTest, SizeAndFitApplyToEveryFrame) {
+    ASSERT_EQ(render({"--result", "--size=320x200", "--fit", "--turn=30:50:20", "-o", "f.png",
+                      SampleHouse}),
+              0)
+        << err;
+    ASSERT_EQ(
+        render({"--result", "--size=320x200", "--fit", "--angle=50", "-o", "one.png", SampleHouse}),
+        0);
+    EXPECT_EQ(slurp(dir / "f-001.png"), slurp(dir / "one.png"));
+    ASSERT_EQ(render({"--result", "--fit", "--turn=30:30:1", "-o", "f.svg", SampleHouse}), 0);
+    ASSERT_EQ(render({"--result", "--fit", "--angle=30", "-o", "one.svg", SampleHouse}), 0);
+    EXPECT_EQ(slurp(dir / "f-000.svg"), slurp(dir / "one.svg"));
+}
+
 TEST_F(TurnFramesTest, APdfHoldsOnePagePerAngle) {
     ASSERT_EQ(render({"--result", "--turn=0:90:10", "-o", "turn.pdf", SampleHouse}), 0) << err;
     EXPECT_EQ(filesMade(), std::vector<std::string>{"turn.pdf"});
