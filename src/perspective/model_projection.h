@@ -49,6 +49,9 @@ struct Perspective {
 int projectInto(std::span<const Line3DRecord> segments, const Projection& p, std::uint8_t layer,
                 std::span<LineRecord> out, int* nonFinite = nullptr);
 
+// True when no coordinate of the line is infinite or NaN.
+bool finiteEnds(const LineRecord& r);
+
 Perspective project(const Model& model, const ViewParameters& view, Origins origins);
 
 // A kept drawing of the execute run as a Model value.

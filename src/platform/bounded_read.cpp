@@ -102,6 +102,10 @@ BoundedRead readBounded(const std::string& path, std::size_t maxBytes,
 }
 
 bool canOpenForReading(const std::string& path) {
+    // Opening a pipe, even for a moment, lets a waiting writer start and then breaks its pipe.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+        return ::access(path.c_str(), R_OK) == 0;
     const int fd = openForReading(path);
     if (fd < 0) return false;
     ::close(fd);

@@ -30,8 +30,8 @@ inline constexpr std::chrono::milliseconds DefaultReadTime{20000};
 BoundedRead readBounded(const std::string& path, std::size_t maxBytes,
                         std::chrono::milliseconds timeLimit = DefaultReadTime);
 
-// True when `path` can be opened for reading; a pipe is opened without waiting for a writer
-// and without taking any of its bytes, so a later read still finds them all.
+// True when `path` can be opened for reading; a pipe is not opened at all, so a writer waiting
+// on it is not disturbed and a later read still finds all its bytes.
 bool canOpenForReading(const std::string& path);
 
 } // namespace kestrel
