@@ -42,7 +42,7 @@ void BUTTON1_ON(Workspace& ws, Form& form) {
         ask(form, TooManyFilesMessage);
         return;
     }
-    const auto path = form.openDialog("図形", "*.JWC", "(*.JWC)");
+    const auto path = form.openDialog("図形", "*.JWC", "(*.JWC *.JWW)");
     if (!path) return;
     registerDrawing(ws, form, *path);
 }

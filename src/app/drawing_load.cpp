@@ -2,7 +2,7 @@
 #include "app/drawing_load.h"
 
 #include "display/display_pipeline.h"
-#include "drawing/jwc_reader.h"
+#include "drawing/drawing_reader.h"
 
 namespace kestrel {
 
@@ -14,7 +14,7 @@ void ZUMENBYOUGA(Workspace& ws, Form& form, const std::string& path) {
     ws.view.ZoomState = 0;
     ws.view.ResultShown = 0;
     int overflow = 0;
-    READFIRST(path, ws.drawing, ws.drawing.FileVariant, overflow);
+    READDRAWING(path, ws.drawing, ws.drawing.FileVariant, overflow);
     ws.drawing.LastReadOverflow = overflow;
     DISPGRAPH(ws, form.surface(), ws.drawing.FileVariant, static_cast<float>(overflow));
     form.surfaceChanged();

@@ -82,6 +82,11 @@ constexpr OptionRow Rows[] = {
          line.result = true;
          return std::string();
      }},
+    {"--json", "", false, Info,
+     [](CommandLine& line, std::string_view) {
+         line.json = true;
+         return std::string();
+     }},
 };
 
 // The row that `arg` names for `command`, and the value given after "=" when there is one.

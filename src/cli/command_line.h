@@ -26,6 +26,7 @@ struct CommandLine {
     std::string lastRead;          // render: the drawing named last, the one the window shows
     std::string turn;              // render: --turn FROM:TO:STEP as typed
     bool turnGiven = false;        // render: --turn was named at all
+    bool json = false;             // info: the tables as one JSON object
     bool fit = false;              // render: the drawn lines framed instead of the sheet
     int width = 0, height = 0;     // render: --size WxH of a PNG picture; 0 for the preview's
     std::string format;            // render: --format, the picture's kind; empty: the extension's

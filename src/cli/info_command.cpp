@@ -1,10 +1,11 @@
-// kestrel-cli info FILE.jwc: what the reader makes of a drawing, or why it refuses it.
+// kestrel-cli info [--json] FILE: what the reader makes of a drawing, or why it refuses it.
 #include "cli/cli_commands.h"
 
 #include "app/messages.h"
 #include "cli/command_line.h"
+#include "cli/info_json.h"
+#include "drawing/drawing_reader.h"
 #include "drawing/jwc_format.h"
-#include "drawing/jwc_reader.h"
 #include "drawing/leading_number.h"
 #include "platform/bounded_read.h"
 
@@ -17,7 +18,7 @@ namespace kestrel {
 namespace {
 
 constexpr int Readable = 0, Rejected = 1, NotReadable = 2;
-constexpr const char* Usage = "usage: kestrel-cli info FILE.jwc\n";
+constexpr const char* Usage = "usage: kestrel-cli info [--json] FILE.jwc|FILE.jww\n";
 
 void printDrawing(const DrawingTables& t) {
     std::cout << "variant: " << t.FileVariant << '\n'
@@ -27,7 +28,9 @@ void printDrawing(const DrawingTables& t) {
               << "points: " << t.PointLast + 1 << '\n'
               << "paper code: " << leadingNumber(t.HeaderLines[jwc::PaperCodeField]) << '\n'
               << "sheet width: " << leadingNumber(t.HeaderLines[jwc::SheetWidthField]) << '\n'
-              << "group 0 scale: " << t.GroupScale[0] << '\n';
+              << "group 0 scale: " << t.GroupScale[0] << '\n'
+              << "format: " << formatName(t) << '\n'
+              << "version: " << formatVersion(t) << '\n';
 }
 
 // The same words and counts the preview shows for a refused drawing.
@@ -53,16 +56,20 @@ int runInfo(int argc, char** argv) {
     // Counters of "no previous drawing", so a file broken before its counts shows none.
     tables->LineLast = tables->ArcLast = tables->TextLast = tables->PointLast = -1;
     int overflow = 0;
-    READFIRST(path, *tables, tables->FileVariant, overflow);
+    READDRAWING(path, *tables, tables->FileVariant, overflow);
     if (tables->FileVariant == -1) {
-        std::cerr << path << ": " << NotJwcText << '\n';
+        const std::string& problem = tables->ReadProblem;
+        std::cerr << path << ": " << (problem.empty() ? NotJwcText : problem) << '\n';
         return Rejected;
     }
     if (overflow == 1) {
         printOverflow(path, *tables);
         return Rejected;
     }
-    printDrawing(*tables);
+    if (parsed.line.json)
+        printDrawingJson(std::cout, *tables);
+    else
+        printDrawing(*tables);
     return Readable;
 }
 

@@ -14,7 +14,7 @@ struct Subcommand {
 };
 
 constexpr Subcommand Subcommands[] = {
-    {"info", kestrel::runInfo, "FILE.jwc"},
+    {"info", kestrel::runInfo, "[--json] FILE.jwc|FILE.jww"},
     {"convert", kestrel::runConvert,
      "[--angle TEXT] [--distance TEXT] [--eye-distance TEXT] [--eye-height TEXT] [--horizon] "
      "[--view=two-point|bird|parallel] [--pitch=DEG] -o OUT.jwc IN.jwc [...]"},

@@ -120,7 +120,8 @@ int draw(const RenderCall& call, Workspace& ws, Surface& surface) {
     ZUMENBYOUGA(ws, form, call.lastRead);
     // The window shows a rejected file's message on the preview; here it is said as well.
     if (ws.drawing.FileVariant == -1)
-        form.message("エラー", NotJwcText, Buttons::Ok);
+        form.message("エラー", ws.drawing.ReadProblem.empty() ? NotJwcText : ws.drawing.ReadProblem,
+                     Buttons::Ok);
     else if (ws.drawing.LastReadOverflow != 0)
         form.message("エラー", overflowMessage(ws.drawing.HeaderLines), Buttons::Ok);
     return form.messageCount();

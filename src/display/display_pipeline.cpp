@@ -95,8 +95,10 @@ const std::array<std::string, 5>& overflowTexts() {
 
 // Messages are placed from the full view's height even in a zoomed view, so that zooming
 // into a message shows it where it stood.
-void drawNotJwc(const ViewState& v, Surface& s) {
-    s.text(notJwcText(), 150, -(v.SheetWidth * viewAspect(v)) / 2, 0, 15);
+// A JWW drawing that cannot be read says why instead.
+void drawNotJwc(const DrawingTables& t, const ViewState& v, Surface& s) {
+    const std::string text = t.ReadProblem.empty() ? notJwcText() : utf8ToSjis(t.ReadProblem);
+    s.text(text, 150, -(v.SheetWidth * viewAspect(v)) / 2, 0, 15);
 }
 
 void drawOverflow(const DrawingTables& t, const ViewState& v, Surface& s) {
@@ -171,7 +173,7 @@ void DISPGRAPH(Workspace& ws, Surface& s, std::int16_t FileVariant, float overfl
     s.clear();
     v.PixelPair = s.deviceToWorldX(2) - s.deviceToWorldX(0);
     if (v.ResultShown == 1) return drawResult(ws, s);
-    if (FileVariant == -1) return drawNotJwc(v, s);
+    if (FileVariant == -1) return drawNotJwc(ws.drawing, v, s);
     if (overflow == 1) return drawOverflow(ws.drawing, v, s);
     drawDrawing(ws, s);
 }

@@ -9,6 +9,9 @@
 
 namespace kestrel {
 
+// Which reader filled the tables: told by the file's first bytes, never by its name.
+enum class DrawingFormat : std::uint8_t { Jwc, Jww };
+
 inline constexpr int MaxLines = 10000;
 inline constexpr int MaxArcs = 6000;
 inline constexpr int MaxTexts = 6000;
@@ -40,6 +43,11 @@ struct DrawingTables {
 
     // -1 not a JWC drawing, 0 short variant (int16 group scales), 1 long variant.
     std::int16_t FileVariant = 0;
+    DrawingFormat Format = DrawingFormat::Jwc;
+    std::uint32_t FormatVersion = 0; // the JWW data version (230-700); 0 for JWC
+    std::int32_t SourcePaper = -1;   // a JWW drawing's paper code as its file states it
+    // Why the last file could not be read, in the user's words (UTF-8); empty otherwise.
+    std::string ReadProblem;
     // The overflow flag of the last read, kept so later commands can tell a rejected file.
     int LastReadOverflow = 0;
 };

@@ -2,6 +2,7 @@
 #include "drawing/save_command.h"
 
 #include "drawing/jwc_writer.h"
+#include "drawing/jww_source.h"
 #include "platform/file_replace.h"
 #include "platform/text_encoding.h"
 
@@ -60,7 +61,8 @@ std::string proposedPerspectiveName(const std::string& sourcePath) {
 }
 
 // Header text, fields 6-33, variant and settings all come from the first registered drawing,
-// so the copied sections always match the variant the file declares.
+// so the copied sections always match the variant the file declares; a JWW first drawing
+// gives them as a new drawing holds them.
 void BUTTON2_ON(Workspace& ws, Form& form) {
     const std::string& sourcePath = ws.FileList[0][0];
     if (sourcePath.empty()) return;
@@ -69,7 +71,9 @@ void BUTTON2_ON(Workspace& ws, Form& form) {
     if (!chosen) return;
     // The source is read and closed before the output is written: it may be the same file.
     JwcSource source;
-    const SourceStatus status = readJwcSource(sourcePath, source);
+    SourceStatus status = readJwcSource(sourcePath, source);
+    // A JWW first drawing gives a new drawing's header with its own paper and scales.
+    if (status == SourceStatus::NotJwc) status = readJwwSource(sourcePath, source);
     if (status != SourceStatus::Ok) {
         form.message(ErrorCaption, sourceProblem(status, sourcePath), Buttons::Ok);
         return;

@@ -55,7 +55,7 @@ TEST_F(DrawingListTest, TheOpenDialogAsksForJwcDrawings) {
     ASSERT_EQ(form.dialogs.size(), 1u);
     EXPECT_EQ(form.dialogs[0].title, "図形");
     EXPECT_EQ(form.dialogs[0].initial, "*.JWC");
-    EXPECT_EQ(form.dialogs[0].filter, "(*.JWC)");
+    EXPECT_EQ(form.dialogs[0].filter, "(*.JWC *.JWW)");
 }
 
 TEST_F(DrawingListTest, MultipleModeReadsTwiceButRegistersOnce) {

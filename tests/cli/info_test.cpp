@@ -46,7 +46,7 @@ TEST_F(InfoCommand, PrintsWhatTheReaderFound) {
     const Outcome r = run({"info", path});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "variant: 0\nlines: 2\narcs: 1\ntexts: 1\npoints: 3\npaper code: 2\n"
-                     "sheet width: 594\ngroup 0 scale: 50\n");
+                     "sheet width: 594\ngroup 0 scale: 50\nformat: JWC\nversion: 0\n");
 }
 
 TEST_F(InfoCommand, LongVariantKeepsFractionalScales) {

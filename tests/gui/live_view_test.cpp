@@ -201,6 +201,16 @@ TEST_F(LiveViewTest, NothingFollowsTheMouseBeforeExecute) {
     EXPECT_TRUE(app->liveView().hint()->isVisible());
 }
 
+TEST_F(LiveViewTest, TheHintStaysAtThePreviewsFootWhenTheWindowGrows) {
+    execute();
+    QLabel* hint = app->liveView().hint();
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->geometry().bottom(), preview()->height() - 3);
+    preview()->resize(preview()->width() + 200, preview()->height() + 150);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hint->geometry().bottom(), preview()->height() - 3);
+}
+
 TEST_F(LiveViewTest, TheZoomBoxStillWorksAndAZoomedViewStaysZoomedWhileTurning) {
     execute();
     QtRasterSurface& s = app->surface();

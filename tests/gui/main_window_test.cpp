@@ -127,6 +127,27 @@ TEST(FileFilterTest, MatchesTheExtensionInAnyCase) {
               QStringLiteral("jwc (*.[jJ][wW][cC])"));
 }
 
+// The open dialog's filter: both drawing formats, each pattern in any case.
+TEST(FileFilterTest, TheOpenFilterTakesBothFormatsInAnyCase) {
+    const QString f = caseInsensitiveFilter(QStringLiteral("(*.JWC *.JWW)"));
+    const auto open = f.indexOf('('), close = f.lastIndexOf(')');
+    ASSERT_GT(close, open);
+    const QStringList patterns = f.mid(open + 1, close - open - 1).split(' ');
+    ASSERT_EQ(patterns.size(), 2);
+    const auto matches = [&](const char* name) {
+        for (const QString& p : patterns)
+            if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(p))
+                    .match(QString::fromUtf8(name))
+                    .hasMatch())
+                return true;
+        return false;
+    };
+    for (const char* name : {"plan.jwc", "PLAN.JWW", "Plan.jWw", "家.jww"})
+        EXPECT_TRUE(matches(name)) << name;
+    for (const char* name : {"plan.jws", "plan.jww.bak", "planjww"})
+        EXPECT_FALSE(matches(name)) << name;
+}
+
 // A path may hold anything a file name may, tags included; it is shown as it is written.
 const char* const TaggedPath = "/home/u/<b>plans</b>/&lt;A&gt;.jwc";
 

@@ -40,6 +40,11 @@ constexpr std::array<KeyStep, 6> KeySteps = {{
     {Qt::Key_PageDown, 0, 0, DistanceFactor},
 }};
 
+// At the preview's foot, wherever a larger window puts it.
+void placeHint(QLabel* hint, const QWidget* preview) {
+    hint->move(2, preview->height() - hint->height() - 2);
+}
+
 QLabel* makeHint(QWidget* preview) {
     auto* hint = new QLabel(QString::fromUtf8(HintText), preview);
     hint->setObjectName(QStringLiteral("LIVEHINT"));
@@ -47,7 +52,7 @@ QLabel* makeHint(QWidget* preview) {
     hint->setAttribute(Qt::WA_TransparentForMouseEvents);
     hint->setStyleSheet(QStringLiteral("color: #c0c0c0; background: rgba(0, 0, 0, 160);"));
     hint->adjustSize();
-    hint->move(2, preview->height() - hint->height() - 2);
+    placeHint(hint, preview);
     hint->hide();
     return hint;
 }
@@ -115,6 +120,9 @@ bool QtLiveView::previewEvent(QEvent* e) {
         if (!active()) return false;
         wheel(static_cast<QWheelEvent&>(*e));
         return true;
+    case QEvent::Resize:
+        placeHint(hint_, preview_);
+        return false;
     case QEvent::KeyPress:
         return active() && key(static_cast<QKeyEvent&>(*e));
     default:

@@ -1,0 +1,83 @@
+// Reading a JWW drawing at full capacity, beside merely loading the same file's bytes.
+#include "drawing/drawing_reader.h"
+#include "drawing/jww_composer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace kestrel {
+namespace {
+
+JwwAttributes on(int code, int colour) {
+    JwwAttributes a;
+    a.group = static_cast<std::uint16_t>(code / 16),
+    a.layer = static_cast<std::uint16_t>(code % 16);
+    a.colour = static_cast<std::uint16_t>(colour);
+    return a;
+}
+
+// 10,000 lines, 6,000 arcs, 6,000 texts, 3,000 points, as current Jw_cad writes them: version
+// 700, UTF-16 strings, Japanese texts.
+JwwComposer fullDrawing() {
+    JwwComposer c;
+    for (int i = 0; i < MaxLines; ++i)
+        c.line(i * 0.01, i % 97, i * 0.01 + 10, i % 89, on(i % 256, 1 + i % 9));
+    for (int i = 0; i < MaxArcs; ++i) c.arc(i * 0.01, 5, 3, 0, 1.5, 0, 1, false, on(i % 256, 2));
+    for (int i = 0; i < MaxTexts; ++i)
+        c.text(i * 0.01, 0, i * 0.01 + 20, 0, "高さ" + std::to_string(i * 3), 2, on(16, 2));
+    for (int i = 0; i < MaxPoints; ++i) c.point(i * 0.01, i * 0.01, on(32, 1));
+    return c;
+}
+
+// The full drawing written once to a temporary file, removed again when the program ends.
+struct TemporaryDrawing {
+    TemporaryDrawing() { fullDrawing().writeFile(path); }
+    ~TemporaryDrawing() { std::filesystem::remove(path); }
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("kestrel_jww_bench_" + std::to_string(::getpid()) + ".jww"))
+                                 .string();
+};
+
+const std::string& drawingPath() {
+    static const TemporaryDrawing drawing;
+    return drawing.path;
+}
+
+// The floor every reader pays: the file's bytes into a buffer of its length.
+void BM_JwwFileBytesOnly(benchmark::State& state) {
+    const std::string& path = drawingPath();
+    for (auto _ : state) {
+        std::ifstream file(path, std::ios::binary | std::ios::ate);
+        const std::streamsize length = file.tellg();
+        auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(length));
+        file.seekg(0, std::ios::beg);
+        file.read(bytes.get(), length);
+        benchmark::DoNotOptimize(bytes.get());
+    }
+    state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(path));
+}
+BENCHMARK(BM_JwwFileBytesOnly)->Unit(benchmark::kMicrosecond);
+
+// The whole read, from the path to filled tables, as a drawing is read in the window.
+void BM_READDRAWING_Jww(benchmark::State& state) {
+    const std::string& path = drawingPath();
+    auto t = std::make_unique<DrawingTables>();
+    for (auto _ : state) {
+        std::int16_t variant = 0;
+        int overflow = 0;
+        READDRAWING(path, *t, variant, overflow);
+        if (variant != 1 || overflow != 0 || t->LineLast != MaxLines - 1)
+            state.SkipWithError("the drawing was not read whole");
+        benchmark::DoNotOptimize(t->LineTable.data());
+    }
+    state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(path));
+}
+BENCHMARK(BM_READDRAWING_Jww)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace kestrel

@@ -1,0 +1,47 @@
+// The primitive fields of a JWW file (an MFC archive): doubles, counts and both string forms.
+#pragma once
+
+#include "drawing/byte_reader.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kestrel {
+
+// A ByteReader that also knows the archive's own encodings. Every read past the end leaves the
+// sticky failure of the underlying reader set and returns zero or an empty string.
+class JwwArchive {
+  public:
+    explicit JwwArchive(std::span<const std::uint8_t> bytes) : in_(bytes) {}
+
+    ByteReader& raw() { return in_; }
+    bool failed() const { return in_.failed(); }
+    std::size_t position() const { return in_.position(); }
+    std::size_t remaining() const { return in_.remaining(); }
+
+    std::uint8_t U8() { return in_.U8(); }
+    std::uint16_t U16() { return in_.U16(); }
+    std::uint32_t U32() { return in_.U32(); }
+    std::int32_t I32() { return in_.I32(); }
+    double F64();
+    void Skip(std::size_t n) { in_.Skip(n); }
+    void SkipU32(std::size_t n) { in_.Skip(4 * n); }
+    void SkipF64(std::size_t n) { in_.Skip(8 * n); }
+
+    // An object count: a WORD, or 0xFFFF and the real count in a DWORD (65,535 or more).
+    std::uint32_t Count();
+    // A string in Shift-JIS (CP932) bytes: ANSI strings as stored, UTF-16 strings converted.
+    std::string String();
+    // Skips a string of either form without converting it.
+    void SkipString();
+    // Marks the archive broken, as a read past its end would.
+    void fail() { in_.seek(static_cast<std::size_t>(-1)); }
+
+  private:
+    // The length prefix; sets unicode when the FF FE FF marker came first.
+    std::uint32_t stringLength(bool& unicode);
+
+    ByteReader in_;
+};
+
+} // namespace kestrel
