@@ -86,14 +86,16 @@ class SaveKillTest : public testing::Test {
     }
     void TearDown() override { fs::remove_all(base); }
 
-    // The perspective at an angle, converted without interruption, and how long that took.
+    // The perspective at an angle, converted without interruption; `took` keeps the shortest
+    // run, so that kills within it land while the program runs.
     std::string reference(const std::string& angle, Clock::duration& took) {
         const fs::path out = base / "in" / ("ref" + angle + ".jwc");
         const auto start = Clock::now();
         const pid_t pid = startConvert(angle, out, base / "in" / "house.jwc");
         EXPECT_GT(pid, 0);
         const int status = waitFor(pid);
-        took = std::max(took, Clock::now() - start);
+        const auto t = Clock::now() - start;
+        took = took == Clock::duration{} ? t : std::min(took, t);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         return slurp(out);
     }
