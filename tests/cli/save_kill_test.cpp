@@ -113,16 +113,21 @@ TEST_F(SaveKillTest, KilledSavesLeaveAWholeFileAndNothingElse) {
 
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
-    const auto longest = std::chrono::duration_cast<std::chrono::microseconds>(runTime);
-    std::uniform_int_distribution<long long> delay(0, longest.count());
+    // Run times change with the machine's load: a run that ends before its kill shortens the
+    // range the next kill is drawn from, until 50 kills have landed inside a run.
+    long long longest = std::chrono::duration_cast<std::chrono::microseconds>(runTime).count();
     int killedMidway = 0;
-    for (int round = 0; round < 50; ++round) {
+    for (int round = 0; killedMidway < 50 && round < 1000; ++round) {
         const pid_t pid = startConvert(angles[round % 2], out, base / "in" / "house.jwc");
         ASSERT_GT(pid, 0);
+        std::uniform_int_distribution<long long> delay(0, longest);
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ::kill(pid, SIGKILL);
         const int status = waitFor(pid);
-        if (WIFSIGNALED(status)) ++killedMidway;
+        if (WIFSIGNALED(status))
+            ++killedMidway;
+        else
+            longest = longest * 4 / 5;
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(base / "out"))
             names.insert(e.path().filename().string());
@@ -133,8 +138,7 @@ TEST_F(SaveKillTest, KilledSavesLeaveAWholeFileAndNothingElse) {
             << "partial file in round " << round << ", seed " << seed << ": " << now.size()
             << " bytes";
     }
-    // Most kills must land while the program runs, or the test shows nothing.
-    EXPECT_GE(killedMidway, 25) << "seed " << seed;
+    EXPECT_EQ(killedMidway, 50) << "seed " << seed;
 }
 
 } // namespace
