@@ -9,6 +9,7 @@
 
 namespace kestrel {
 
+// MAIN, the start-up: reads kido.dat and fills the main form.
 // Prepares the preview, remembers the start-up folder and restores "kido.dat". The entry
 // then runs the event loop.
 void MAIN(Workspace& ws, Form& form);

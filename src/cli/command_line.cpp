@@ -44,6 +44,18 @@ std::string setPictureSize(CommandLine& line, std::string_view value) {
     return {};
 }
 
+// A printing option's value as typed; render checks it against what it prints.
+template <std::optional<std::string> CommandLine::*Field>
+std::string setPrinting(CommandLine& line, std::string_view value) {
+    line.*Field = std::string(value);
+    return {};
+}
+
+template <bool CommandLine::*Field> std::string setFlag(CommandLine& line, std::string_view) {
+    line.*Field = true;
+    return {};
+}
+
 // Add an option with one row; the value's check, if any, lives in its apply function.
 constexpr OptionRow Rows[] = {
     {"--angle", "", true, Viewing, setText<&BatchOptions::angle>},
@@ -70,13 +82,6 @@ constexpr OptionRow Rows[] = {
          return std::string();
      }},
     {"--size", "", true, Render, setPictureSize},
-    {"--format", "", true, Render,
-     [](CommandLine& line, std::string_view value) {
-         if (value != "png" && value != "svg" && value != "pdf")
-             return std::string("--format must be png, svg or pdf");
-         line.format = std::string(value);
-         return std::string();
-     }},
     {"--result", "", false, Render,
      [](CommandLine& line, std::string_view) {
          line.result = true;
@@ -87,6 +92,11 @@ constexpr OptionRow Rows[] = {
          line.json = true;
          return std::string();
      }},
+    {"--dpi", "", true, Render, setPrinting<&CommandLine::dpi>},
+    {"--pen-widths", "", true, Render, setPrinting<&CommandLine::penWidths>},
+    {"--format", "", true, Render, setPrinting<&CommandLine::format>},
+    {"--monochrome", "", false, Render, setFlag<&CommandLine::monochrome>},
+    {"--screen", "", false, Render, setFlag<&CommandLine::screen>},
 };
 
 // The row that `arg` names for `command`, and the value given after "=" when there is one.

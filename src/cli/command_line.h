@@ -29,7 +29,9 @@ struct CommandLine {
     bool json = false;             // info: the tables as one JSON object
     bool fit = false;              // render: the drawn lines framed instead of the sheet
     int width = 0, height = 0;     // render: --size WxH of a PNG picture; 0 for the preview's
-    std::string format;            // render: --format, the picture's kind; empty: the extension's
+    // render's printed outputs: values as typed, nothing when the option was not named
+    std::optional<std::string> dpi, penWidths, format;
+    bool screen = false, monochrome = false;
     std::vector<std::string> args; // the other arguments exactly as typed (info's file)
 };
 

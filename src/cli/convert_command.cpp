@@ -9,9 +9,14 @@
 #include "perspective/conversion.h"
 #include "platform/batch_form.h"
 #include "platform/bounded_read.h"
+#include "platform/dxf_export.h"
 #include "platform/file_names.h"
+#include "platform/file_replace.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -24,7 +29,7 @@ namespace cli = kestrel::cli;
 constexpr const char* Usage =
     "usage: kestrel-cli convert [--angle TEXT] [--distance TEXT] [--eye-distance TEXT]\n"
     "                           [--eye-height TEXT] [--horizon] [--view=two-point|bird|parallel]\n"
-    "                           [--pitch=DEG] -o OUT.jwc IN.jwc [IN2.jwc ...]\n";
+    "                           [--pitch=DEG] -o OUT.jwc|OUT.dxf IN.jwc [...]\n";
 
 // The options are read by the shared table; what a conversion needs is checked here.
 // `badValue` tells a value that cannot be used from a call that is wrong as a whole.
@@ -57,6 +62,20 @@ bool inputsReadable(const BatchOptions& o) {
     return true;
 }
 
+// OUT.dxf (in any case) takes the perspective as DXF instead of a JWC drawing.
+bool isDxf(const std::string& path) {
+    std::string ext = fs::path(path).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".dxf";
+}
+
+bool writeResultDxf(const kestrel::Workspace& ws, const std::string& output) {
+    const auto bytes = kestrel::resultDxf(ws.model, ws.drawing, kestrel::defaultPenWidths());
+    if (bytes && kestrel::replaceFileWhole(output, *bytes)) return true;
+    std::cerr << output << ": ファイルを保存できません：" << output << '\n';
+    return false;
+}
+
 } // namespace
 
 int kestrel::runConvert(int argc, char** argv) {
@@ -74,6 +93,7 @@ int kestrel::runConvert(int argc, char** argv) {
     kestrel::BUTTON10_ON(*ws, form);
     const bool someFailed = form.messageCount() > 0;
     form.setCurrentFile(output);
+    if (isDxf(output)) return writeResultDxf(*ws, output) ? (someFailed ? 1 : 0) : 2;
     kestrel::BUTTON2_ON(*ws, form);
     if (form.text(kestrel::Control::TEXT6) != output) return 2; // not saved; the message said why
     return someFailed ? 1 : 0;

@@ -17,8 +17,10 @@ constexpr Subcommand Subcommands[] = {
     {"info", kestrel::runInfo, "[--json] FILE.jwc|FILE.jww"},
     {"convert", kestrel::runConvert,
      "[--angle TEXT] [--distance TEXT] [--eye-distance TEXT] [--eye-height TEXT] [--horizon] "
-     "[--view=two-point|bird|parallel] [--pitch=DEG] -o OUT.jwc IN.jwc [...]"},
-    {"render", kestrel::runRender, "[--result] [view options] [-o OUT.png|.svg|.pdf] IN.jwc [...]"},
+     "[--view=two-point|bird|parallel] [--pitch=DEG] -o OUT.jwc|OUT.dxf IN.jwc [...]"},
+    {"render", kestrel::runRender,
+     "[--result] [view options] [--dpi=N] [--monochrome] [--pen-widths=LIST] [--screen] "
+     "[--format=png|svg|pdf|dxf] [-o OUT.png|.svg|.pdf|.dxf|-] IN.jwc [...]"},
 };
 
 void printUsage(std::ostream& out) {

@@ -5,6 +5,7 @@
 #include "app/messages.h"
 #include "cli/command_line.h"
 #include "cli/picture_file.h"
+#include "cli/render_paper.h"
 #include "cli/turn_frames.h"
 #include "cli/view_options.h"
 #include "display/display_pipeline.h"
@@ -13,6 +14,7 @@
 #include "perspective/conversion.h"
 #include "platform/batch_form.h"
 #include "platform/bounded_read.h"
+#include "platform/file_replace.h"
 #include "platform/qt/qt_raster_surface.h"
 #include "platform/qt/qt_vector_surface.h"
 
@@ -21,9 +23,11 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -42,18 +46,21 @@ constexpr const char* Usage =
     "usage: kestrel-cli render [--result] [--angle T] [--distance T] [--eye-distance T]\n"
     "                          [--eye-height T] [--horizon] [--view=two-point|bird|parallel]\n"
     "                          [--pitch=DEG] [--turn=FROM:TO:STEP] [--fit] [--size=WxH]\n"
-    "                          [--format=png|svg|pdf] [-o OUT.png|OUT.svg|OUT.pdf|-]\n"
+    "                          [--dpi=N] [--monochrome] [--pen-widths=LIST] [--screen]\n"
+    "                          [--format=png|svg|pdf|dxf] [-o OUT.png|OUT.svg|OUT.pdf|OUT.dxf|-]\n"
     "                          IN.jwc [...]\n";
 
 struct RenderCall {
     BatchOptions view;
     bool result = false;
-    std::string output;   // empty: PNG to standard output; "-" too, in the format given
-    std::string format;   // --format; empty: the output's extension says
+    std::string output;   // empty: PNG to standard output
     std::string lastRead; // the drawing the window would show: the last one named
     std::string turn;     // --turn FROM:TO:STEP
     bool turnGiven = false;
     std::vector<float> turnAngles;
+    // The printing options as typed, nothing when not named.
+    std::optional<std::string> dpi, penWidths, format;
+    bool screen = false, monochrome = false;
     bool fit = false;
     int width = 0, height = 0; // 0: the preview's size
 };
@@ -93,11 +100,12 @@ std::optional<RenderCall> parse(int argc, char** argv, std::string& error, bool&
     call.lastRead = parsed.line.lastRead;
     call.turn = parsed.line.turn;
     call.turnGiven = parsed.line.turnGiven;
+    call.dpi = parsed.line.dpi, call.penWidths = parsed.line.penWidths;
+    call.format = parsed.line.format;
+    call.screen = parsed.line.screen, call.monochrome = parsed.line.monochrome;
     call.fit = parsed.line.fit;
     call.width = parsed.line.width, call.height = parsed.line.height;
-    call.format = parsed.line.format;
-    const bool png = call.format.empty() ? isPngOutput(call.output) : call.format == "png";
-    if (error.empty() && call.width > 0 && !png)
+    if (error.empty() && call.width > 0 && !isPngOutput(call.output))
         error = "--size is the size of a PNG picture; SVG and PDF keep the preview's";
     if (error.empty() && call.turnGiven) badValue = checkTurn(call, error);
     if (error.empty()) badValue = !(error = viewOptionsError(call.view)).empty();
@@ -178,31 +186,107 @@ Painted paintPdf(const RenderCall& call, QIODevice& out) {
 
 using Paint = Painted (*)(const RenderCall&, QIODevice&);
 
+constexpr std::array<std::pair<std::string_view, PaperKind>, 4> Kinds = {{{"png", PaperKind::Png},
+                                                                          {"svg", PaperKind::Svg},
+                                                                          {"pdf", PaperKind::Pdf},
+                                                                          {"dxf", PaperKind::Dxf}}};
+
+std::optional<PaperKind> kindNamed(std::string name) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const auto& [n, kind] : Kinds)
+        if (name == n) return kind;
+    return std::nullopt;
+}
+
+// --format names the kind; else the output's extension, in any case; standard output
+// without --format takes PNG, as it always has.
+std::optional<PaperKind> kindFor(const RenderCall& call, std::string& error) {
+    if (call.format) {
+        const auto kind = kindNamed(*call.format);
+        if (!kind) error = "--format takes png, svg, pdf or dxf, not \"" + *call.format + "\"";
+        return kind;
+    }
+    if (call.output == "-") {
+        error = "-o - writes to standard output and needs --format";
+        return std::nullopt;
+    }
+    if (call.output.empty()) return PaperKind::Png;
+    const std::string ext = std::filesystem::path(call.output).extension().string();
+    const auto kind = ext.empty() ? std::nullopt : kindNamed(ext.substr(1));
+    if (!kind) error = call.output + ": the output must end in .png, .svg, .pdf or .dxf";
+    return kind;
+}
+
+// The preview's own pictures: PNG without --dpi, and SVG or PDF with --screen.
+// --fit frames the preview's view, which a page at true scale cannot do: it asks for the
+// preview's picture too.
+Paint screenPaint(const RenderCall& call, PaperKind kind) {
+    if (kind == PaperKind::Png && !call.dpi) return paintPng;
+    if (!call.screen && !call.fit) return nullptr;
+    if (kind == PaperKind::Svg) return paintSvg;
+    if (kind == PaperKind::Pdf) return paintPdf;
+    return nullptr;
+}
+
+// A whole number of dots per inch from 1 to 2400.
+std::optional<int> dpiOf(const std::string& text) {
+    int dpi = 0;
+    const auto [end, e] = std::from_chars(text.data(), text.data() + text.size(), dpi);
+    if (e != std::errc() || end != text.data() + text.size() || dpi < 1 || dpi > 2400) return {};
+    return dpi;
+}
+
+// Checks the printing options and turns them into a request; nothing, with the reason in
+// error, for a bad value.
+std::optional<PaperRequest> paperRequest(const RenderCall& call, PaperKind kind,
+                                         std::string& error) {
+    PaperRequest r{call.view, call.lastRead, call.result, kind, 96, {}};
+    r.style.monochrome = call.monochrome;
+    if (call.dpi) {
+        const auto dpi = dpiOf(*call.dpi);
+        if (!dpi) error = "--dpi takes a whole number from 1 to 2400, not \"" + *call.dpi + "\"";
+        r.dpi = dpi.value_or(96);
+    }
+    if (call.penWidths) {
+        const auto widths = parsePenWidths(*call.penWidths);
+        if (!widths)
+            error = "--pen-widths takes up to 16 widths in millimetres for pens 1, 2, ..., each "
+                    "above 0 and at most 10, such as 0.13,0.18,0.25, not \"" +
+                    *call.penWidths + "\"";
+        r.style.penWidths = widths.value_or(r.style.penWidths);
+    }
+    if (!error.empty()) return std::nullopt;
+    return r;
+}
+
 bool toStandardOutput(const RenderCall& call) {
     return call.output.empty() || call.output == "-";
 }
 
-// The picture follows --format, else the output's extension, in any case; standard output
-// without a format takes PNG. The extension is the bytes after the last dot of the last name,
-// with no path conversion on the way.
-Paint paintFor(const RenderCall& call) {
-    static constexpr std::array<std::pair<std::string_view, Paint>, 3> kinds = {
-        {{"png", paintPng}, {"svg", paintSvg}, {"pdf", paintPdf}}};
-    if (call.format.empty() && toStandardOutput(call)) return paintPng;
-    std::string kind = call.format;
-    if (kind.empty()) {
-        const std::string name = call.output.substr(call.output.rfind('/') + 1);
-        const auto dot = name.rfind('.');
-        kind = dot == std::string::npos || dot == 0 ? "" : name.substr(dot + 1);
-        for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+// The file is replaced whole or left as it was; standard output gets the bytes as they are.
+int writePaper(const RenderCall& call, const PaperRequest& request) {
+    const PaperOutput out = paintPaper(request);
+    const std::string name = toStandardOutput(call) ? "-" : call.output;
+    bool written = out.bytes.has_value();
+    if (written && toStandardOutput(call))
+        written =
+            std::fwrite(out.bytes->data(), 1, out.bytes->size(), stdout) == out.bytes->size() &&
+            std::fflush(stdout) == 0;
+    if (!written) {
+        std::cerr << name << ": ファイルを保存できません：" << name << '\n';
+        return ExitBadCall;
     }
-    for (const auto& [name, paint] : kinds)
-        if (kind == name) return paint;
-    return nullptr;
+    if (!toStandardOutput(call)) {
+        if (const SaveResult saved = replaceFileWhole(call.output, *out.bytes); !saved) {
+            std::cerr << name << ": " << saveFailureMessage(saved, name) << '\n';
+            return ExitBadCall;
+        }
+    }
+    return out.messages > 0 ? ExitFailed : ExitConverted;
 }
 
 // The picture is made in memory, so a file appears whole or not at all, through the one
-// routine that replaces files.
+// routine that replaces files; the name is used as the bytes given.
 int writeOutput(const RenderCall& call, Paint paint) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -244,24 +328,25 @@ int runRender(int argc, char** argv) {
     const std::optional<RenderCall> call = parse(argc, argv, error, badValue);
     if (!call)
         return badValue ? cli::badValue("render", error) : cli::badCall("render", error, Usage);
-    if (call->output == "-" && call->format.empty())
-        return cli::badValue("render", "-o - needs --format=png, svg or pdf");
-    const Paint paint = paintFor(*call);
-    if (!paint) {
-        std::cerr << call->output << ": the output must end in .png, .svg or .pdf\n";
-        return ExitBadCall;
-    }
+    const std::optional<PaperKind> kind = kindFor(*call, error);
+    const std::optional<PaperRequest> request =
+        kind ? paperRequest(*call, *kind, error) : std::nullopt;
+    if (!request) return cli::badValue("render", error);
     if (toStandardOutput(*call) && isatty(STDOUT_FILENO)) {
         std::cerr << "kestrel-cli render: no -o given, and a picture is not for the terminal\n"
                   << Usage;
         return ExitBadCall;
     }
     if (!inputsReadable(*call)) return ExitBadCall;
-    ensureApplication();
+    // Only the preview's pictures are painted by Qt; printed pages need no application. A
+    // turn's frames are the preview's pictures, one per angle.
+    const Paint paint = screenPaint(*call, *kind);
+    if (call->turnGiven || paint) ensureApplication();
     if (call->turnGiven)
         return writeTurnFrames(call->view, call->output, call->turnAngles,
                                {call->fit, call->width, call->height});
-    return writeOutput(*call, paint);
+    if (paint) return writeOutput(*call, paint);
+    return writePaper(*call, *request);
 }
 
 } // namespace kestrel

@@ -4,6 +4,7 @@
 #include "app/messages.h"
 #include "display/arc_renderer.h"
 #include "display/fit_view.h"
+#include "display/layer_shows.h"
 #include "display/line_renderer.h"
 #include "display/text_renderer.h"
 #include "drawing/constants.h"
@@ -23,27 +24,6 @@ namespace {
 // The width of the view a rejected file is shown in.
 constexpr float RejectedWidth = 518;
 constexpr int GreyColour = 1;
-
-enum Shown : unsigned char { hidden, greyed, coloured };
-
-// How every layer code is shown, worked out once per redraw from the two state planes.
-using LayerShows = std::array<Shown, 256>;
-
-Shown layerShown(const DrawingTables& t, int code) {
-    const int g = layerGroup(code), n = layerNumber(code);
-    const int G = t.stateA[g][0] + t.stateB[g][0];
-    const int a = t.stateA[g][n + 1], b = t.stateB[g][n + 1];
-    if (G == 2 && a == 1 && b == 1) return coloured;
-    if (G == 2 && a + b == 1) return greyed;
-    if (G == 1 && a + b >= 1) return greyed;
-    return hidden;
-}
-
-LayerShows layerShows(const DrawingTables& t) {
-    LayerShows shows{};
-    for (int code = 0; code < 256; ++code) shows[code] = layerShown(t, code);
-    return shows;
-}
 
 // A sheet width of 0, below 0 or no number at all cannot be shown; such a drawing is drawn
 // in the view a rejected file gets.

@@ -8,6 +8,7 @@
 
 namespace kestrel {
 
+// DISPGRAPH, "display graphics": redraws the preview from the tables.
 void DISPGRAPH(Workspace& ws, Surface& s, std::int16_t FileVariant, float overflow);
 
 // Whether the layer's elements are drawn at all (in colour or greyed) in its layer states.

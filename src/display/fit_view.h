@@ -24,6 +24,7 @@ std::optional<WorldBox> drawnLineExtent(const Workspace& ws);
 // scaled by how far another surface's proportions depart from it.
 float viewAspect(const ViewState& v);
 
+// FITVIEW, "fit view": zooms the preview to what is drawn.
 // Redraws the preview with the drawn lines framed, centred, with FitMargin on each side of
 // the tighter direction. Without any line the whole sheet is shown, as the right button does.
 void FITVIEW(Workspace& ws, Surface& s);

@@ -8,10 +8,12 @@
 
 namespace kestrel {
 
+// DRAWMOJI, 文字 moji "characters": draws a text along its base line.
 void DRAWMOJI(Surface& s, GlyphTables& g, float x1, float y1, float x2, float y2, float height,
               float colour, std::string_view text, float strokeFlag, float verticalFlag,
               float pixelPair);
 
+// DISPMOJI, "display character": draws one glyph of a text.
 void DISPMOJI(Surface& s, const GlyphTables& g, float glyph, float offset, float ox, float oy,
               float height, float angle, float colour);
 

@@ -10,6 +10,7 @@
 
 namespace kestrel {
 
+// READFIRST, "read first": reads a JWC drawing whole into the drawing tables.
 // FileVariant receives -1 (not a JWC drawing), 0 or 1. CountOverflow is set to 1 when an
 // element count exceeds its capacity and never set back; the caller passes it cleared.
 void READFIRST(const std::string& path, DrawingTables& t, std::int16_t& FileVariant,
@@ -19,9 +20,11 @@ void READFIRST(const std::string& path, DrawingTables& t, std::int16_t& FileVari
 void readJwcBytes(std::span<const std::uint8_t> bytes, DrawingTables& t, std::int16_t& FileVariant,
                   int& CountOverflow);
 
+// READJWHED2, "read Jw header 2": splits a header block into its numbered text fields.
 // Splits the next 200-byte header block into fields first..last of HeaderLines.
 void READJWHED2(ByteReader& in, DrawingTables& t, int first, int last);
 
+// READJWDATA, "read Jw data": the element records and the names after the header.
 // Everything from offset 800 of the file: settings, styles, scales, layers, elements, names.
 // False when the file ends early or a text length is not positive; what was read stays.
 bool READJWDATA(std::span<const std::uint8_t> file, DrawingTables& t, std::int16_t FileVariant,

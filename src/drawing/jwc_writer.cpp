@@ -1,4 +1,4 @@
-// The JWC drawing of the perspective result, composed field by field, and its safe replacement.
+// The JWC drawing of the perspective result, composed field by field.
 #include "drawing/jwc_writer.h"
 
 #include "drawing/byte_reader.h"

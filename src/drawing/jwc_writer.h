@@ -1,5 +1,5 @@
 // The JWC drawing of the perspective result: the source's header and settings sections around
-// the result lines, and the replacement of the output file without risk to its former contents.
+// the result lines, composed in memory; platform/file_replace puts it in place.
 #pragma once
 
 #include "drawing/element_records.h"

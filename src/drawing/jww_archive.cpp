@@ -3,15 +3,7 @@
 
 #include "platform/text_encoding.h"
 
-#include <bit>
-
 namespace kestrel {
-
-double JwwArchive::F64() {
-    const std::uint64_t low = in_.U32();
-    const std::uint64_t high = in_.U32();
-    return std::bit_cast<double>(high << 32 | low);
-}
 
 std::uint32_t JwwArchive::Count() {
     const std::uint16_t n = in_.U16();

@@ -3,6 +3,7 @@
 
 #include "drawing/byte_reader.h"
 
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -23,7 +24,11 @@ class JwwArchive {
     std::uint16_t U16() { return in_.U16(); }
     std::uint32_t U32() { return in_.U32(); }
     std::int32_t I32() { return in_.I32(); }
-    double F64();
+    double F64() {
+        const std::uint64_t low = in_.U32();
+        const std::uint64_t high = in_.U32();
+        return std::bit_cast<double>(high << 32 | low);
+    }
     void Skip(std::size_t n) { in_.Skip(n); }
     void SkipU32(std::size_t n) { in_.Skip(4 * n); }
     void SkipF64(std::size_t n) { in_.Skip(8 * n); }

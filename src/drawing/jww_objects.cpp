@@ -1,6 +1,7 @@
 // The object stream of a JWW file: tags, the one archive-wide index, and every entity class.
 #include "drawing/jww_objects.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace kestrel {
@@ -28,6 +29,8 @@ constexpr std::uint16_t ClassTagBit = 0x8000;
 constexpr std::uint32_t BigClassBit = 0x80000000u;
 // No class name of the format is longer; a longer one cannot be known.
 constexpr std::uint16_t LongestClassName = 32;
+// A point: its tag, the shortest base and two doubles and a word.
+constexpr std::size_t SmallestEntity = 2 + 13 + 16 + 4;
 
 class StreamReader {
   public:
@@ -37,6 +40,7 @@ class StreamReader {
     }
 
     bool readEntityList(std::vector<JwwEntity>& list);
+    bool readTopLevel(JwwEntitySink& sink);
     bool readBlockList();
     bool readImages();
     JwwStreamResult result() const { return {problem_, problemOffset_}; }
@@ -249,11 +253,30 @@ bool StreamReader::readEntity(Slot slot, std::vector<JwwEntity>& list) {
 bool StreamReader::readEntityList(std::vector<JwwEntity>& list) {
     const std::uint32_t count = in_.Count();
     if (in_.failed()) return fail(JwwStreamProblem::Truncated);
+    // Room for as many entities as the bytes left can hold, and no more than the count says.
+    list.reserve(list.size() + std::min<std::size_t>(count, in_.remaining() / SmallestEntity));
     for (std::uint32_t i = 0; i < count; ++i) {
         Slot slot{};
         bool isNull = false;
         if (!readTag(slot, isNull)) return false;
         if (!isNull && !readEntity(slot, list)) return false;
+    }
+    return true;
+}
+
+// The same as readEntityList, each entity handed on as soon as it is read.
+bool StreamReader::readTopLevel(JwwEntitySink& sink) {
+    const std::uint32_t count = in_.Count();
+    if (in_.failed()) return fail(JwwStreamProblem::Truncated);
+    std::vector<JwwEntity> read; // one entity, or the parts of one dimension
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Slot slot{};
+        bool isNull = false;
+        if (!readTag(slot, isNull)) return false;
+        if (isNull) continue;
+        if (!readEntity(slot, read)) return false;
+        for (JwwEntity& e : read) sink.take(e);
+        read.clear();
     }
     return true;
 }
@@ -302,10 +325,12 @@ bool StreamReader::readImages() {
 
 } // namespace
 
-JwwStreamResult readJwwObjects(JwwArchive& in, std::uint32_t version, JwwObjects& out) {
+JwwStreamResult readJwwObjects(JwwArchive& in, std::uint32_t version, JwwObjects& out,
+                               JwwEntitySink* topLevel) {
     StreamReader reader(in, version, out);
-    if (reader.readEntityList(out.entities) && reader.readBlockList() && version >= 700)
-        reader.readImages();
+    const bool listRead =
+        topLevel ? reader.readTopLevel(*topLevel) : reader.readEntityList(out.entities);
+    if (listRead && reader.readBlockList() && version >= 700) reader.readImages();
     return reader.result();
 }
 

@@ -71,6 +71,14 @@ struct Ellipse {
 };
 
 Ellipse mapEllipse(const Ellipse& in, const Affine& m) {
+    // A mapping that only moves (the sheet's, for every element outside blocks) leaves the
+    // axes as they are unless the second one is the longer.
+    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && in.flatness <= 1 && in.flatness >= 0 &&
+        in.radius >= 0) {
+        Ellipse out = in;
+        out.cx += m.e, out.cy += m.f;
+        return out;
+    }
     const double ct = std::cos(in.tilt), st = std::sin(in.tilt);
     const double px = in.radius * (m.a * ct + m.b * st), py = in.radius * (m.c * ct + m.d * st);
     const double qr = in.radius * in.flatness;
@@ -95,19 +103,38 @@ Ellipse mapEllipse(const Ellipse& in, const Affine& m) {
     return out;
 }
 
-class TableWriter {
+// Elements outside blocks are written as they are read; the block references among them wait
+// for the definitions, which the file holds after them, and are expanded in their order.
+class TableWriter final : public JwwEntitySink {
   public:
     TableWriter(DrawingTables& t, const JwwHeader& h, const JwwObjects& o) : t_(t), h_(h), o_(o) {
-        for (std::size_t i = 0; i < o.blocks.size(); ++i)
-            definitions_.emplace(o.blocks[i].number, i); // the first of equal numbers counts
-        onStack_.assign(o.blocks.size(), false);
         const JwwSheet sheet = jwwSheet(h.paper);
         // Paper millimetres about the sheet's centre become millimetres from its lower left.
         sheetMapping_.e = sheet.width / 2;
         sheetMapping_.f = sheet.height / 2;
     }
 
-    void writeTopLevel() { writeList(o_.entities, sheetMapping_, 0, /*topLevel=*/true); }
+    void take(JwwEntity& e) override {
+        if (e.kind == JwwKind::Block) return references_.push_back(std::move(e));
+        ++visits_;
+        writeEntity(e, sheetMapping_, 0, /*topLevel=*/true);
+    }
+    void expandReferences() {
+        for (std::size_t i = 0; i < o_.blocks.size(); ++i)
+            definitions_.emplace(o_.blocks[i].number, i); // the first of equal numbers counts
+        onStack_.assign(o_.blocks.size(), false);
+        writeList(references_, sheetMapping_, 0, /*topLevel=*/true);
+    }
+    // Empties the slots written so far, for a file found broken after them.
+    void clearWritten() {
+        std::fill_n(t_.LineTable.begin(), std::min<long>(counts_.lines, MaxLines), LineRecord{});
+        std::fill_n(t_.ArcTable.begin(), std::min<long>(counts_.arcs, MaxArcs), ArcRecord{});
+        std::fill_n(t_.TextTable.begin(), std::min<long>(counts_.texts, MaxTexts), TextRecord{});
+        for (long i = 0; i < std::min<long>(counts_.texts, MaxTexts); ++i)
+            t_.TextStrings[i].clear();
+        std::fill_n(t_.PointTable.begin(), std::min<long>(counts_.points, MaxPoints),
+                    PointRecord{});
+    }
     const Counts& counts() const { return counts_; }
     bool budgetExceeded() const { return visits_ > MaxExpansionVisits; }
 
@@ -127,6 +154,7 @@ class TableWriter {
     Affine sheetMapping_;
     std::unordered_map<std::uint32_t, std::size_t> definitions_;
     std::vector<bool> onStack_;
+    std::vector<JwwEntity> references_;
     Counts counts_;
     long visits_ = 0;
 };
@@ -243,7 +271,8 @@ void TableWriter::writeText(const JwwEntity& e, const Affine& m) {
 // Scale, then turn, then move to the insertion point, inside the mapping of the reference.
 void TableWriter::writeBlock(const JwwEntity& e, const Affine& m, int depth) {
     const auto found = definitions_.find(e.number);
-    if (found == definitions_.end() || depth >= MaxBlockDepth) return;
+    // Past a capacity the drawing is refused anyway: expanding further is work for nothing.
+    if (found == definitions_.end() || depth >= MaxBlockDepth || counts_.over()) return;
     const std::size_t index = found->second;
     if (onStack_[index]) return; // a block that contains itself
     const double c = std::cos(e.v[4]), s = std::sin(e.v[4]);
@@ -422,13 +451,15 @@ void readJwwBytes(std::span<const std::uint8_t> bytes, DrawingTables& t, std::in
     if (status != JwwHeaderStatus::Ok)
         return void(refuse(t, FileVariant, headerProblemText(status, header->version)));
     JwwObjects objects;
-    const JwwStreamResult stream = readJwwObjects(in, header->version, objects);
-    if (stream.problem != JwwStreamProblem::None)
+    TableWriter writer(t, *header, objects);
+    const JwwStreamResult stream = readJwwObjects(in, header->version, objects, &writer);
+    if (stream.problem != JwwStreamProblem::None) {
+        writer.clearWritten();
         return void(refuse(t, FileVariant, streamProblemText(stream)));
+    }
     t.SourcePaper = static_cast<std::int32_t>(std::min<std::uint32_t>(header->paper, 0x7FFFFFFF));
     writeHeader(t, *header);
-    TableWriter writer(t, *header, objects);
-    writer.writeTopLevel();
+    writer.expandReferences();
     const Counts& c = writer.counts();
     writeCounts(t, c);
     FileVariant = 1;

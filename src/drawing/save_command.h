@@ -8,6 +8,7 @@
 
 namespace kestrel {
 
+// BUTTON2_ON, the "保　存" (save) button: writes the perspective as a JWC drawing.
 void BUTTON2_ON(Workspace& ws, Form& form);
 
 // The name the save dialog proposes: the source path without its last four characters (the

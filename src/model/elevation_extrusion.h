@@ -6,6 +6,7 @@
 
 namespace kestrel {
 
+// RITUMENPUSH, 立面 ritsumen "elevation" + push: elevations pushed through a depth.
 void RITUMENPUSH(ModelTables& m, const DrawingTables& t, float scale);
 
 } // namespace kestrel

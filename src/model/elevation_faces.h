@@ -6,8 +6,10 @@
 
 namespace kestrel {
 
+// MAKEDATA, "make data": the faces of an unturned elevation pair.
 // Without turning.
 void MAKEDATA(ModelTables& m, const DrawingTables& t, int leftCode, int pair);
+// KAKUDOMEN, 角度面 "angled faces": the faces of a pair turned by its angle text.
 // Turned by PairAngleTable[pair] about the pair's corner point.
 void KAKUDOMEN(ModelTables& m, const DrawingTables& t, int leftCode, int pair);
 

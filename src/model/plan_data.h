@@ -6,6 +6,7 @@
 
 namespace kestrel {
 
+// SUIHEIMENDATA, 水平面データ "horizontal-plane data": the plan becomes outlines and walls.
 void SUIHEIMENDATA(ModelTables& m, const DrawingTables& t, float originLayer, float scale);
 
 } // namespace kestrel

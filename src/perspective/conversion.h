@@ -6,6 +6,7 @@
 
 namespace kestrel {
 
+// BUTTON10_ON, the "実行" (execute) button: converts every registered drawing.
 void BUTTON10_ON(Workspace& ws, Form& form);
 // Converts the drawing in the tables, which is FileList[k].
 void DETAHNKAN(Workspace& ws, Form& form, int k);

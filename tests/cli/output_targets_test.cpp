@@ -214,10 +214,12 @@ TEST_P(CliBadOutput, ExitsTwoWithOneLineAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliBadOutput,
-    testing::Values(BadOutput{"dashWithoutFormat", {"render", "-o", "-"}, "-o - needs --format"},
+    testing::Values(BadOutput{"dashWithoutFormat",
+                              {"render", "-o", "-"},
+                              "-o - writes to standard output and needs --format"},
                     BadOutput{"unknownFormat",
                               {"render", "--format=bmp", "-o", "p.png"},
-                              "--format must be png, svg or pdf"}),
+                              "--format takes png, svg, pdf or dxf"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- inputs that tell no length ----------------------------------------------------------

@@ -92,7 +92,7 @@ TEST_F(RenderCommandTest, PngIsThePreviewsOwnPicture) {
 TEST_F(RenderCommandTest, SvgShowsTheLastDrawingWhereThePreviewPutsIt) {
     write("a.jwc", drawingWithUprightLineAt(100));
     write("b.jwc", drawingWithUprightLineAt(200));
-    const test::CliRun run = render({"-o", "view.SVG", "a.jwc", "b.jwc"});
+    const test::CliRun run = render({"--screen", "-o", "view.SVG", "a.jwc", "b.jwc"});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string svg = slurp(dir / "view.SVG");
     EXPECT_NE(svg.find("<svg"), std::string::npos);
@@ -105,7 +105,7 @@ TEST_F(RenderCommandTest, SvgShowsTheLastDrawingWhereThePreviewPutsIt) {
 TEST_F(RenderCommandTest, ADrawingNamedTwiceIsShownAsReadLast) {
     write("a.jwc", drawingWithUprightLineAt(100));
     write("b.jwc", drawingWithUprightLineAt(200));
-    const test::CliRun run = render({"--output=view.svg", "a.jwc", "b.jwc", "./a.jwc"});
+    const test::CliRun run = render({"--screen", "--output=view.svg", "a.jwc", "b.jwc", "./a.jwc"});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string svg = slurp(dir / "view.svg");
     EXPECT_NE(svg.find("points=\"150.5,"), std::string::npos);
@@ -140,7 +140,8 @@ TEST_F(RenderCommandTest, AFileThatIsNoDrawingIsSaidAndShown) {
 
 TEST_F(RenderCommandTest, ResultShowsThePerspectiveAndTheHorizonOnlyWhenAsked) {
     write("house.jwc", convertibleHouse());
-    const test::CliRun plain = render({"--result", "--angle=30", "-o", "p.svg", "house.jwc"});
+    const test::CliRun plain =
+        render({"--screen", "--result", "--angle=30", "-o", "p.svg", "house.jwc"});
     EXPECT_EQ(plain.status, 0) << plain.err;
     const std::string svg = slurp(dir / "p.svg");
     // Only the result is in the document: lines of pen 2 in white, none of the drawing's own
@@ -149,7 +150,8 @@ TEST_F(RenderCommandTest, ResultShowsThePerspectiveAndTheHorizonOnlyWhenAsked) {
     EXPECT_NE(svg.find("stroke=\"#ffffff\""), std::string::npos);
     EXPECT_EQ(svg.find("stroke=\"#00ffff\""), std::string::npos);
     EXPECT_EQ(svg.find("stroke=\"#00ff00\""), std::string::npos);
-    const test::CliRun horizon = render({"--result", "--horizon", "-o", "h.svg", "house.jwc"});
+    const test::CliRun horizon =
+        render({"--screen", "--result", "--horizon", "-o", "h.svg", "house.jwc"});
     EXPECT_EQ(horizon.status, 0) << horizon.err;
     const std::string withHorizon = slurp(dir / "h.svg");
     EXPECT_NE(withHorizon.find("stroke=\"#00ff00\""), std::string::npos);
@@ -189,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"unknownOption", {"--zoom", "2", "-o", "p.png", "a.jwc"}, "--zoom"},
         BadCall{"valueMissing", {"-o", "p.png", "a.jwc", "--eye-height"}, "--eye-height"},
         BadCall{"noInput", {"-o", "p.png"}, "usage"},
-        BadCall{"otherPicture", {"-o", "p.bmp", "a.jwc"}, ".png, .svg or .pdf"},
+        BadCall{"otherPicture", {"-o", "p.bmp", "a.jwc"}, ".png, .svg, .pdf or .dxf"},
         BadCall{
             "missingDrawing", {"-o", "p.png", "nowhere.jwc"}, "/nowhere.jwc: ファイルを読めません"},
         BadCall{"unwritableOutput", {"-o", "no/such/p.png", "a.jwc"},

@@ -94,8 +94,9 @@ TEST_F(TurnFramesTest, ATurnDownwardsAndTheOtherKindsWork) {
               0)
         << err;
     EXPECT_EQ(filesMade(), (std::vector<std::string>{"b-000.svg", "b-001.svg", "b-002.svg"}));
-    ASSERT_EQ(render({"--result", "--view=bird", "--eye-height=12000", "--angle=0", "-o",
-                      "zero.svg", SampleHouse}),
+    // Turn frames are the preview's pictures, as --screen draws them.
+    ASSERT_EQ(render({"--screen", "--result", "--view=bird", "--eye-height=12000", "--angle=0",
+                      "-o", "zero.svg", SampleHouse}),
               0);
     EXPECT_EQ(slurp(dir / "b-002.svg"), slurp(dir / "zero.svg"));
 }

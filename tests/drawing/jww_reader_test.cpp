@@ -236,7 +236,8 @@ TEST_P(JwwTags, IndicesRunOnAcrossListsAndNestedLists) {
              .endBlock());
     ASSERT_EQ(variant, 1) << t->ReadProblem;
     ASSERT_EQ(t->LineLast, 4);
-    const float lengths[] = {1, 3, 4, 3, 2}; // in order of the references' expansion
+    // The elements outside blocks first, then the references' expansions in their order.
+    const float lengths[] = {1, 2, 3, 4, 3};
     for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(line(i).x2 - line(i).x1, lengths[i]) << i;
     EXPECT_EQ(t->ArcLast, 2);
 }

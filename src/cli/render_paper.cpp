@@ -1,0 +1,95 @@
+// kestrel-cli render's printed outputs: each drawing read as the window reads it, then paged.
+#include "cli/render_paper.h"
+
+#include "app/drawing_load.h"
+#include "display/paper_renderer.h"
+#include "perspective/conversion.h"
+#include "platform/cairo_paper_surface.h"
+#include "platform/dxf_export.h"
+
+#include <iostream>
+
+namespace kestrel {
+
+namespace {
+
+constexpr const char* NotJwc = "ｊｗｃファイルではありません";
+
+// A drawing the reader refused gets its message as the window would show it, and a page
+// saying so; anything else its own page, with a word on standard error when the paper could
+// not be printed as it is.
+void drawingPage(const Workspace& ws, BatchForm& form, const std::string& path,
+                 const PaperStyle& style, PaperSurface& s) {
+    const DrawingTables& t = ws.drawing;
+    if (t.FileVariant == -1 || t.LastReadOverflow != 0) {
+        const std::string text = t.FileVariant == -1 ? NotJwc : overflowText(t);
+        form.message("エラー", text, Buttons::Ok);
+        return drawMessagePage(path + "\n" + text, s);
+    }
+    const std::string_view note = paperNoteText(paperPageOf(t).note);
+    if (!note.empty()) std::cerr << path << ": 注意: " << note << '\n';
+    drawDrawingPage(t, style, s);
+}
+
+void resultPage(const Workspace& ws, const PaperStyle& style, PaperSurface& s) {
+    drawResultPage(ws.model, ws.drawing, style, s);
+}
+
+std::optional<std::string> dxfOf(const PaperRequest& r, Workspace& ws, BatchForm& form) {
+    if (r.result) {
+        BUTTON10_ON(ws, form);
+        return resultDxf(ws.model, ws.drawing, r.style.penWidths);
+    }
+    ZUMENBYOUGA(ws, form, r.lastRead);
+    const DrawingTables& t = ws.drawing;
+    if (t.FileVariant == -1 || t.LastReadOverflow != 0) {
+        form.message("エラー", t.FileVariant == -1 ? NotJwc : overflowText(t), Buttons::Ok);
+        return std::nullopt;
+    }
+    return drawingDxf(t, r.style.penWidths);
+}
+
+CairoPaperSurface::Format cairoFormat(PaperKind kind) {
+    if (kind == PaperKind::Svg) return CairoPaperSurface::Format::Svg;
+    if (kind == PaperKind::Png) return CairoPaperSurface::Format::Png;
+    return CairoPaperSurface::Format::Pdf;
+}
+
+} // namespace
+
+std::string overflowText(const DrawingTables& t) {
+    return "要素数オーバー\n  線  の数：" + t.HeaderLines[2] + "\n円  弧の数：" + t.HeaderLines[3] +
+           "\n文字列の数：" + t.HeaderLines[4] + "\n実  点の数：" + t.HeaderLines[5];
+}
+
+PaperOutput paintPaper(const PaperRequest& r) {
+    auto ws = makeWorkspace();
+    BatchForm form(r.view, std::cerr);
+    form.registerInputs(ws->FileList);
+    PaperOutput out;
+    if (r.kind == PaperKind::Dxf) {
+        out.bytes = dxfOf(r, *ws, form);
+        out.messages = form.messageCount();
+        return out;
+    }
+    CairoPaperSurface surface(cairoFormat(r.kind), r.dpi);
+    if (r.kind == PaperKind::Pdf) {
+        for (const std::string& path : r.view.inputs) {
+            ZUMENBYOUGA(*ws, form, path);
+            drawingPage(*ws, form, path, r.style, surface);
+        }
+    } else if (!r.result) {
+        ZUMENBYOUGA(*ws, form, r.lastRead);
+        drawingPage(*ws, form, r.lastRead, r.style, surface);
+    }
+    if (r.result) {
+        BUTTON10_ON(*ws, form);
+        resultPage(*ws, r.style, surface);
+    }
+    std::string bytes;
+    if (surface.finish(bytes)) out.bytes = std::move(bytes);
+    out.messages = form.messageCount();
+    return out;
+}
+
+} // namespace kestrel

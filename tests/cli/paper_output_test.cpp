@@ -1,0 +1,345 @@
+// kestrel-cli's printed outputs end to end, each file checked by an independent reader:
+// poppler for PDF, the SVG text itself, ezdxf for DXF.
+#include "cli_fixture.h"
+#include "platform/text_encoding.h"
+
+#include <cmath>
+#include <map>
+#include <regex>
+#include <set>
+
+namespace kestrel {
+namespace {
+
+constexpr double PointsPerMm = 72 / 25.4;
+
+// A drawing on the given paper whose sheet is `width` drawing units wide.
+JwcComposer sheet(int paperCode, float width) {
+    JwcComposer c;
+    c.paperCode(paperCode).sheetWidth(width).groupScale(0, 100);
+    return c;
+}
+
+class PaperOutputTest : public CliFolderTest {
+  protected:
+    // pdfinfo's "Page size: W x H pts", the first page's.
+    std::pair<double, double> pageSize(const std::string& pdf) {
+        const ProgramRun info = shell("pdfinfo " + shellQuoted(pdf));
+        std::smatch m;
+        const std::regex size("Page size: +([0-9.]+) x ([0-9.]+) pts");
+        if (!std::regex_search(info.out, m, size)) return {0, 0};
+        return {std::stod(m[1]), std::stod(m[2])};
+    }
+    int pageCount(const std::string& pdf) {
+        const ProgramRun info = shell("pdfinfo " + shellQuoted(pdf));
+        std::smatch m;
+        if (!std::regex_search(info.out, m, std::regex("Pages: +([0-9]+)"))) return -1;
+        return std::stoi(m[1]);
+    }
+    // Every SVG path's style and data, in document order.
+    std::vector<std::pair<std::string, std::string>> svgPaths(const std::string& svg) {
+        std::vector<std::pair<std::string, std::string>> paths;
+        const std::regex path("<path style=\"([^\"]*)\" d=\"([^\"]*)\"");
+        for (std::sregex_iterator it(svg.begin(), svg.end(), path), end; it != end; ++it)
+            paths.push_back({(*it)[1], (*it)[2]});
+        return paths;
+    }
+};
+
+struct PaperCase {
+    const char* name;
+    int code;
+    float sheetWidth;
+    double widthMm, heightMm;
+    bool warned; // the page could not be printed as the drawing says
+};
+
+class PageSizeTest : public PaperOutputTest, public testing::WithParamInterface<PaperCase> {};
+
+TEST_P(PageSizeTest, IsThePapersInPointsLandscape) {
+    const PaperCase& c = GetParam();
+    write("a.jwc", sheet(c.code, c.sheetWidth).line(10, 10, 100, 10));
+    const ProgramRun run = cli("render", {"-o", "a.pdf", "a.jwc"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto [w, h] = pageSize((dir / "a.pdf").string());
+    EXPECT_NEAR(w, c.widthMm * PointsPerMm, 0.01);
+    EXPECT_NEAR(h, c.heightMm * PointsPerMm, 0.01);
+    EXPECT_EQ(run.err.find("注意: ") != std::string::npos, c.warned) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, PageSizeTest,
+                         testing::Values(PaperCase{"A0", 0, 1189, 1189, 841, false},
+                                         PaperCase{"A1", 1, 841, 841, 594, false},
+                                         PaperCase{"A2", 2, 594, 594, 420, false},
+                                         PaperCase{"A3", 3, 420, 420, 297, false},
+                                         PaperCase{"A4", 4, 297, 297, 210, false},
+                                         PaperCase{"tenMetresOnA0", 5, 10000, 1189, 841, true},
+                                         PaperCase{"code10IsCode5", 10, 10000, 1189, 841, true},
+                                         PaperCase{"unknownCodeOnA3", 7, 420, 420, 297, true},
+                                         PaperCase{"noSheetWidthOnA3", 4, 0, 420, 297, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A grey picture of a page from poppler: width, height, one byte a pixel.
+struct Grey {
+    int width = 0, height = 0;
+    std::string pixels;
+    bool dark(int x, int y) const {
+        return static_cast<unsigned char>(pixels[std::size_t(y) * width + x]) < 128;
+    }
+};
+
+Grey readPgm(const std::string& bytes) {
+    Grey g;
+    std::istringstream in(bytes);
+    std::string magic;
+    int max = 0;
+    in >> magic >> g.width >> g.height >> max;
+    in.get();
+    if (magic != "P5" || max != 255) return {};
+    g.pixels.assign(std::istreambuf_iterator<char>(in), {});
+    if (g.pixels.size() < std::size_t(g.width) * g.height) return {};
+    return g;
+}
+
+struct ScaleCase {
+    const char* name;
+    int code;
+    float sheetWidth;
+    double pageHeightMm;
+    double expectedMm; // of a line 100 drawing units long
+};
+
+class TrueScaleTest : public PaperOutputTest, public testing::WithParamInterface<ScaleCase> {};
+
+// Printed at 1:100 on the paper the drawing names, a line measures what the drawing says;
+// poppler renders the page at 10 pixels a millimetre and the line is measured in pixels.
+TEST_P(TrueScaleTest, ALineMeasuresItsLengthOnPaper) {
+    const ScaleCase& c = GetParam();
+    write("a.jwc", sheet(c.code, c.sheetWidth).line(40, 60, 140, 60, 1, 6, 0)); // 0.7 mm
+    ASSERT_EQ(cli("render", {"-o", "a.pdf", "a.jwc"}).status, 0);
+    ASSERT_EQ(shell("pdftoppm -gray -r 254 -singlefile a.pdf page").status, 0);
+    const Grey g = readPgm(read("page.pgm"));
+    ASSERT_GT(g.width, 0);
+    const double scale = c.expectedMm / 100;
+    const int row = static_cast<int>(std::lround((c.pageHeightMm - 60 * scale) * 10));
+    int first = -1, last = -1;
+    for (int x = 0; x < g.width; ++x)
+        if (g.dark(x, row)) last = x, first = first < 0 ? x : first;
+    ASSERT_GE(first, 0) << "no line on row " << row;
+    EXPECT_NEAR(first / 10.0, 40 * scale - 0.35, 0.2);
+    // Round ends reach half the pen's 0.7 mm beyond each end.
+    EXPECT_NEAR((last - first + 1) / 10.0, c.expectedMm + 0.7, 0.2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, TrueScaleTest,
+                         testing::Values(ScaleCase{"a4", 4, 297, 210, 100},
+                                         ScaleCase{"a3WideSheet", 3, 840, 297, 50},
+                                         ScaleCase{"a2", 2, 594, 420, 100}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct DashCase {
+    int lineType;
+    const char* dashes; // as the SVG writes them, millimetres
+    const char* offset; // empty when none
+};
+
+class DashTest : public PaperOutputTest, public testing::WithParamInterface<DashCase> {};
+
+// Every line type is the format's own dash pattern, the preview's rhythm at half a
+// millimetre a pixel, and a long line is one path, not one per dash.
+TEST_P(DashTest, LineTypesAreNativePatterns) {
+    const DashCase& c = GetParam();
+    write("a.jwc", sheet(3, 420).line(10, 100, 400, 100, c.lineType, 1, 0));
+    ASSERT_EQ(cli("render", {"-o", "a.svg", "a.jwc"}).status, 0);
+    const auto paths = svgPaths(read("a.svg"));
+    int strokes = 0;
+    for (const auto& [style, d] : paths) {
+        if (style.find("fill:none") == std::string::npos) continue;
+        ++strokes;
+        EXPECT_EQ(d, "M 10 197 L 400 197 ");
+        const std::string dash = std::string("stroke-dasharray:") + c.dashes + ";";
+        if (*c.dashes)
+            EXPECT_NE(style.find(dash), std::string::npos) << style;
+        else
+            EXPECT_EQ(style.find("stroke-dasharray"), std::string::npos) << style;
+        const std::string offset = std::string("stroke-dashoffset:") + c.offset + ";";
+        EXPECT_EQ(style.find("stroke-dashoffset") != std::string::npos, *c.offset != 0) << style;
+        if (*c.offset) {
+            EXPECT_NE(style.find(offset), std::string::npos) << style;
+        }
+    }
+    EXPECT_EQ(strokes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineTypes, DashTest,
+    testing::Values(DashCase{1, "", ""}, DashCase{2, "1.5,1.5", ""}, DashCase{3, "2,2", ""},
+                    DashCase{4, "2.5,2.5", ""}, DashCase{5, "9.5,2,1.5,2", "4.75"},
+                    DashCase{6, "9,2,2,2", "4.5"}, DashCase{7, "7,1.5,1.75,1.5,1.75,1.5", "3.5"},
+                    DashCase{8, "7,1.5,1.75,1.5,1.75,1.5", "3.5"}, DashCase{9, "1.5,1.5", ""}));
+
+// Pens 1-6 at heights 10-60; the stroke width of the line at each height.
+std::map<int, std::string>
+widthsByPen(const std::vector<std::pair<std::string, std::string>>& paths) {
+    std::map<int, std::string> widths;
+    const std::regex width("stroke-width:([0-9.]+);"), y("^M 10 ([0-9.]+) ");
+    for (const auto& [style, d] : paths) {
+        std::smatch w, at;
+        if (!std::regex_search(style, w, width) || !std::regex_search(d, at, y)) continue;
+        const int pen = static_cast<int>(std::lround((297 - std::stod(at[1])) / 10));
+        widths[pen] = w[1];
+    }
+    return widths;
+}
+
+JwcComposer sixPens() {
+    JwcComposer c = sheet(3, 420);
+    for (int pen = 1; pen <= 6; ++pen)
+        c.line(10, 10.0f * pen, 100, 10.0f * pen, 1, static_cast<std::uint8_t>(pen), 0);
+    return c;
+}
+
+TEST_F(PaperOutputTest, PensHaveTheirPrintingWidths) {
+    write("a.jwc", sixPens());
+    ASSERT_EQ(cli("render", {"-o", "a.svg", "a.jwc"}).status, 0);
+    const std::map<int, std::string> expected = {{1, "0.13"}, {2, "0.18"}, {3, "0.25"},
+                                                 {4, "0.35"}, {5, "0.5"},  {6, "0.7"}};
+    EXPECT_EQ(widthsByPen(svgPaths(read("a.svg"))), expected);
+}
+
+TEST_F(PaperOutputTest, PenWidthsOverrideThePensTheyName) {
+    write("a.jwc", sixPens());
+    ASSERT_EQ(cli("render", {"--pen-widths=0.3,1", "-o", "a.svg", "a.jwc"}).status, 0);
+    const std::map<int, std::string> expected = {{1, "0.3"},  {2, "1"},   {3, "0.25"},
+                                                 {4, "0.35"}, {5, "0.5"}, {6, "0.7"}};
+    EXPECT_EQ(widthsByPen(svgPaths(read("a.svg"))), expected);
+}
+
+std::set<std::string> strokeColours(const std::string& svg) {
+    std::set<std::string> colours;
+    const std::regex colour("(stroke|fill):(rgb\\([^)]*\\))");
+    for (std::sregex_iterator it(svg.begin(), svg.end(), colour), end; it != end; ++it)
+        colours.insert((*it)[2]);
+    return colours;
+}
+
+// Pens 1 (cyan) and 2 (white on the preview's black) on white paper; the page's own white
+// ground is painted as well.
+TEST_F(PaperOutputTest, ColoursArePenColoursOrBlackWhenMonochrome) {
+    write("a.jwc", sixPens().point(200, 200, 0, 1));
+    ASSERT_EQ(cli("render", {"-o", "colour.svg", "a.jwc"}).status, 0);
+    ASSERT_EQ(cli("render", {"--monochrome", "-o", "mono.svg", "a.jwc"}).status, 0);
+    const std::set<std::string> colour = strokeColours(read("colour.svg"));
+    EXPECT_TRUE(colour.count("rgb(0%,100%,100%)")) << "pen 1 in cyan";
+    EXPECT_TRUE(colour.count("rgb(0%,0%,0%)")) << "pen 2's white prints black";
+    EXPECT_GE(colour.size(), 5u);
+    const std::set<std::string> black = {"rgb(0%,0%,0%)", "rgb(100%,100%,100%)"};
+    EXPECT_EQ(strokeColours(read("mono.svg")), black);
+}
+
+TEST_F(PaperOutputTest, TextsCanBeFoundInThePdf) {
+    JwcComposer c = sheet(3, 420);
+    c.textStyle(1, 1, 0, 50, 0);
+    // Base lines as long as the texts, as Jw_cad draws them: 5 mm a character.
+    c.text(20, 100, 30, 100, utf8ToSjis("居間"), 1, 0)
+        .text(20, 80, 45, 80, utf8ToSjis("玄関ホール"), 1, 0);
+    write("a.jwc", c);
+    ASSERT_EQ(cli("render", {"-o", "a.pdf", "a.jwc"}).status, 0);
+    const ProgramRun text = shell("pdftotext a.pdf -");
+    EXPECT_NE(text.out.find("居間"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("玄関ホール"), std::string::npos) << text.out;
+    const ProgramRun fonts = shell("pdffonts a.pdf");
+    EXPECT_NE(fonts.out.find("+IPAPGothic"), std::string::npos) << "a subset, embedded";
+}
+
+// The smallest drawing that converts (walls 0+2500 on 0-0, one elevation pair).
+JwcComposer convertibleHouse() {
+    JwcComposer c;
+    c.groupScale(0, 100);
+    c.point(50, 200, 0).point(250, 50, 40).point(150, 50, 32);
+    c.text(50, 190, 60, 190, "0+2500", 1, 0);
+    c.line(50, 200, 130, 200, 1, 1, 0).line(50, 200, 50, 260, 1, 1, 0);
+    c.line(250, 50, 250, 80, 1, 3, 40).line(260, 50, 260, 70, 1, 1, 40);
+    c.line(150, 50, 150, 80, 1, 3, 32).line(140, 50, 140, 75, 1, 1, 32);
+    return c;
+}
+
+TEST_F(PaperOutputTest, APdfHasAPageForEachDrawingAndThePerspective) {
+    write("a.jwc", convertibleHouse());
+    write("b.jwc", sixPens());
+    ASSERT_EQ(cli("render", {"-o", "two.pdf", "a.jwc", "b.jwc"}).status, 0);
+    EXPECT_EQ(pageCount((dir / "two.pdf").string()), 2);
+    ASSERT_EQ(cli("render", {"--result", "-o", "three.pdf", "a.jwc"}).status, 0);
+    EXPECT_EQ(pageCount((dir / "three.pdf").string()), 2);
+    const ProgramRun text = shell("pdftotext -f 1 -l 1 three.pdf -");
+    EXPECT_NE(text.out.find("0+2500"), std::string::npos) << "page 1 is the drawing";
+}
+
+TEST_F(PaperOutputTest, ScreenKeepsThePreviewsPage) {
+    write("a.jwc", sixPens());
+    ASSERT_EQ(cli("render", {"--screen", "-o", "a.pdf", "a.jwc"}).status, 0);
+    const auto [w, h] = pageSize((dir / "a.pdf").string());
+    EXPECT_NEAR(w, 630 * 0.75, 1);
+    EXPECT_NEAR(h, 448 * 0.75, 1);
+}
+
+TEST_F(PaperOutputTest, PngAtAResolutionIsThePaperInPixels) {
+    write("a.jwc", sheet(4, 297).line(10, 10, 100, 10));
+    ASSERT_EQ(cli("render", {"--dpi", "96", "-o", "a.png", "a.jwc"}).status, 0);
+    const std::string png = read("a.png");
+    ASSERT_GE(png.size(), 24u);
+    auto word = [&](std::size_t at) {
+        return (std::uint32_t(std::uint8_t(png[at])) << 24) | (std::uint8_t(png[at + 1]) << 16) |
+               (std::uint8_t(png[at + 2]) << 8) | std::uint8_t(png[at + 3]);
+    };
+    EXPECT_EQ(word(16), 1123u); // 297 mm at 96 dpi
+    EXPECT_EQ(word(20), 794u);
+}
+
+TEST_F(PaperOutputTest, StandardOutputTakesTheNamedFormat) {
+    write("a.jwc", sixPens());
+    const ProgramRun run = cli("render", {"--format=pdf", "-o", "-", "a.jwc"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, 5), "%PDF-");
+}
+
+struct BadOption {
+    const char* name;
+    std::vector<std::string> args;
+    const char* said;
+};
+
+class BadPaperOptionTest : public PaperOutputTest, public testing::WithParamInterface<BadOption> {};
+
+TEST_P(BadPaperOptionTest, ExitsTwoWithAMessageAndWritesNothing) {
+    write("a.jwc", sixPens());
+    std::vector<std::string> args = GetParam().args;
+    args.push_back("a.jwc");
+    const ProgramRun run = cli("render", args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(GetParam().said), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty());
+    for (const char* name : {"p.pdf", "p.png", "p.dxf", "p.svg"}) EXPECT_FALSE(exists(name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadPaperOptionTest,
+    testing::Values(BadOption{"dpiZero", {"--dpi=0", "-o", "p.png"}, "--dpi"},
+                    BadOption{"dpiWord", {"--dpi", "high", "-o", "p.png"}, "--dpi"},
+                    BadOption{"dpiTooHigh", {"--dpi=2401", "-o", "p.png"}, "--dpi"},
+                    BadOption{"dpiEmpty", {"--dpi=", "-o", "p.png"}, "--dpi"},
+                    BadOption{"formatEmpty", {"--format", "", "-o", "p.png"}, "--format"},
+                    BadOption{"widthZero", {"--pen-widths=0", "-o", "p.pdf"}, "--pen-widths"},
+                    BadOption{"widthEmpty", {"--pen-widths=0.1,,2", "-o", "p.pdf"}, "--pen-widths"},
+                    BadOption{"widthTooThick", {"--pen-widths=11", "-o", "p.pdf"}, "--pen-widths"},
+                    BadOption{
+                        "widthNotNumber", {"--pen-widths=0.1mm", "-o", "p.pdf"}, "--pen-widths"},
+                    BadOption{"seventeenWidths",
+                              {"--pen-widths=1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1", "-o", "p.pdf"},
+                              "--pen-widths"},
+                    BadOption{"formatUnknown", {"--format=bmp", "-o", "p.pdf"}, "--format"},
+                    BadOption{"standardOutputUnnamed", {"-o", "-"}, "needs --format"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace kestrel
