@@ -64,16 +64,20 @@ bool inputsReadable(const BatchOptions& o) {
 
 // OUT.dxf (in any case) takes the perspective as DXF instead of a JWC drawing.
 bool isDxf(const std::string& path) {
-    std::string ext = fs::path(path).extension().string();
+    std::string ext = std::filesystem::path(path).extension().string();
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext == ".dxf";
 }
 
 bool writeResultDxf(const kestrel::Workspace& ws, const std::string& output) {
     const auto bytes = kestrel::resultDxf(ws.model, ws.drawing, kestrel::defaultPenWidths());
-    if (bytes && kestrel::replaceFileWhole(output, *bytes)) return true;
-    std::cerr << output << ": ファイルを保存できません：" << output << '\n';
-    return false;
+    if (!bytes) {
+        std::cerr << output << ": ファイルを保存できません：" << output << '\n';
+        return false;
+    }
+    const kestrel::SaveResult saved = kestrel::replaceFileWhole(output, *bytes);
+    if (!saved) std::cerr << output << ": " << kestrel::saveFailureMessage(saved, output) << '\n';
+    return saved;
 }
 
 } // namespace
