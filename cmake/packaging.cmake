@@ -8,6 +8,7 @@ if(NOT KESTREL_DATA_DIR)
 endif()
 
 install(FILES ${KESTREL_DATA_DIR}/sample-house.jwc "${KESTREL_DATA_DIR}/パース説明図.jwc"
+              ${KESTREL_DATA_DIR}/example-l-house.jwc
         DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrel)
 # The layer document needs the Qt tools; a build without them installs the rest.
 install(FILES "${KESTREL_DATA_DIR}/ZORIXのレイヤ用途.pdf"

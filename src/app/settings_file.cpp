@@ -40,9 +40,10 @@ struct ExtraSetting {
     Control control;
     const char* byDefault;
 };
-constexpr std::array<ExtraSetting, 2> ExtraSettings = {{
+constexpr std::array<ExtraSetting, 3> ExtraSettings = {{
     {"view", Control::COMBO1, "two-point"},
     {"pitch", Control::EDIT5, "30"},
+    {"warnings", Control::WARNINGS, "on"},
 }};
 
 // "key=value"; a line without "=" is no entry.

@@ -10,7 +10,8 @@ namespace kestrel {
 
 // Texts the handlers read or write; all texts crossing this seam are UTF-8. COMBO1 is the
 // view kind by its name ("two-point", "bird", "parallel"), EDIT5 the pitch in degrees.
-enum class Control { TEXT1, TEXT6, EDIT1, EDIT2, EDIT3, EDIT4, COMBO1, EDIT5 };
+// WARNINGS is no control but the form's choice to list warnings: "on" or "off".
+enum class Control { TEXT1, TEXT6, EDIT1, EDIT2, EDIT3, EDIT4, COMBO1, EDIT5, WARNINGS };
 enum class CheckBox { CHECK1, CHECK2 };
 enum class Buttons { Ok, OkCancel, YesNo };
 enum class Answer { Ok, Cancel, Yes, No };

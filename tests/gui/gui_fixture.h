@@ -45,6 +45,12 @@ class QueuedDialogs final : public FormDialogs {
         documents.push_back(path.toStdString());
         return true;
     }
+    bool warnings(QWidget*, const QString& caption, const QStringList& lines) override {
+        std::vector<std::string> box{caption.toStdString()};
+        for (const QString& l : lines) box.push_back(l.toStdString());
+        warningBoxes.push_back(box);
+        return stopWarnings;
+    }
 
     struct Message {
         std::string caption, text;
@@ -58,6 +64,9 @@ class QueuedDialogs final : public FormDialogs {
     std::vector<Message> messages;
     std::vector<Dialog> dialogs;
     std::vector<std::string> documents;
+    // Each warning box: its caption, then its lines; the answer of its check box.
+    std::vector<std::vector<std::string>> warningBoxes;
+    bool stopWarnings = false;
     // Run inside a message box, where the real box would pump events.
     std::function<void()> duringMessage;
 

@@ -6,7 +6,7 @@ namespace kestrel::test {
 ScriptedForm::ScriptedForm() {
     texts_ = {{Control::TEXT1, ""},           {Control::TEXT6, ""},      {Control::EDIT1, "60"},
               {Control::EDIT2, "0"},          {Control::EDIT3, "10000"}, {Control::EDIT4, "1600"},
-              {Control::COMBO1, "two-point"}, {Control::EDIT5, "30"}};
+              {Control::COMBO1, "two-point"}, {Control::EDIT5, "30"},    {Control::WARNINGS, "on"}};
 }
 
 void ScriptedForm::listRemove(int index) {

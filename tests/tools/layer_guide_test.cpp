@@ -50,7 +50,7 @@ int pdfPages() {
 TEST(LayerGuide, IsBuiltWithOnePagePerSection) {
     ASSERT_TRUE(fs::exists(GuidePdf));
     const std::vector<std::string> headings = pageHeadings();
-    ASSERT_EQ(headings.size(), 4u) << "the guide's source no longer has four pages";
+    ASSERT_EQ(headings.size(), 5u) << "the guide's source no longer has five pages";
     EXPECT_EQ(pdfPages(), static_cast<int>(headings.size()));
 }
 

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStringList>
+#include <algorithm>
 
 namespace kestrel {
 
@@ -48,6 +50,8 @@ TextControl textControl(Control c) {
         return {false, 5};
     case Control::COMBO1:
         return {false, 1, true};
+    case Control::WARNINGS: // the form's own choice, handled before any control is looked up
+        break;
     }
     return {true, 1};
 }
@@ -60,12 +64,17 @@ QtForm::QtForm(QtMainWindow& window, QtRasterSurface& surface, FormDialogs& dial
 }
 
 std::string QtForm::text(Control c) const {
+    if (c == Control::WARNINGS) return warningsSetting_;
     const TextControl t = textControl(c);
     if (t.isChoice) return u(window_.viewKind()->currentData().toString());
     return u(t.isLabel ? window_.label(t.number)->text() : window_.edit(t.number)->text());
 }
 
 void QtForm::setText(Control c, const std::string& text) {
+    if (c == Control::WARNINGS) {
+        warningsSetting_ = text == "off" ? "off" : "on";
+        return;
+    }
     const TextControl t = textControl(c);
     if (t.isChoice) {
         // A name that is no kind leaves the choice as it is.
@@ -102,6 +111,29 @@ void QtForm::listRemove(int index) {
 
 void QtForm::listClear() {
     window_.list()->clear();
+}
+
+void QtForm::drawingStarted(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    currentDrawing_ = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void QtForm::warning(const std::string& text) {
+    const std::string entry = currentDrawing_.empty() ? text : currentDrawing_ + ": " + text;
+    // A view value read for each drawing of a run is told once.
+    if (std::find(warnings_.begin(), warnings_.end(), entry) == warnings_.end())
+        warnings_.push_back(entry);
+}
+
+void QtForm::warningsDone() {
+    std::vector<std::string> shown;
+    shown.swap(warnings_);
+    if (shown.empty() || warningsSetting_ == "off") return;
+    // The box is modal: the perspective it speaks of is shown behind it first.
+    window_.preview()->repaint();
+    QStringList lines;
+    for (const std::string& w : shown) lines << q(w);
+    if (dialogs_.warnings(&window_, QString::fromUtf8("注意"), lines)) warningsSetting_ = "off";
 }
 
 Answer QtForm::message(const std::string& caption, const std::string& text, Buttons b) {

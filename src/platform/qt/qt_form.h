@@ -4,6 +4,8 @@
 #include "platform/form.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace kestrel {
 
@@ -27,6 +29,11 @@ class QtForm final : public Form {
     void listClear() override;
 
     Answer message(const std::string& caption, const std::string& text, Buttons b) override;
+    // Warnings are gathered while a command runs and listed in one box when it is over,
+    // unless the user chose not to see them ("warnings=off").
+    void warning(const std::string& text) override;
+    void warningsDone() override;
+    void drawingStarted(const std::string& path) override;
     std::optional<std::string> openDialog(const std::string& title, const std::string& initialName,
                                           const std::string& filter) override;
     std::optional<std::string> saveDialog(const std::string& title, const std::string& proposedPath,
@@ -44,6 +51,9 @@ class QtForm final : public Form {
     QtMainWindow& window_;
     QtRasterSurface& surface_;
     FormDialogs& dialogs_;
+    std::string warningsSetting_ = "on";
+    std::string currentDrawing_; // the file name warnings are given under
+    std::vector<std::string> warnings_;
 };
 
 } // namespace kestrel

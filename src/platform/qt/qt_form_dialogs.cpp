@@ -1,6 +1,8 @@
 // Message boxes, file dialogs and the document launcher of the real window.
 #include "platform/qt/qt_form_dialogs.h"
 
+#include "platform/qt/qt_warning_box.h"
+
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QIcon>
@@ -69,6 +71,12 @@ QString caseInsensitiveFilter(const QString& filter) {
     QString label = filter.left(match.capturedStart()).trimmed();
     if (label.isEmpty()) label = match.captured(1);
     return label + QStringLiteral(" (") + out.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+bool QtDialogs::warnings(QWidget* parent, const QString& caption, const QStringList& lines) {
+    QtWarningBox box(parent, caption, lines);
+    box.exec();
+    return box.stopShowing();
 }
 
 Answer QtDialogs::message(QWidget* parent, const QString& caption, const QString& text,

@@ -5,6 +5,7 @@
 #include "platform/form.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,12 @@ class FormDialogs {
     virtual std::optional<QString> saveFile(QWidget* parent, const QString& title,
                                             const QString& proposedPath, const QString& filter) = 0;
     virtual bool openDocument(const QString& path) = 0;
+    // One box listing a command's warnings with a check box to stop showing them; true when
+    // it was checked. Dialogs that show nothing (tests) answer false.
+    virtual bool warnings(QWidget* /*parent*/, const QString& /*caption*/,
+                          const QStringList& /*lines*/) {
+        return false;
+    }
 };
 
 // QMessageBox without icon, QFileDialog and QDesktopServices.
@@ -34,6 +41,7 @@ class QtDialogs final : public FormDialogs {
     std::optional<QString> saveFile(QWidget* parent, const QString& title,
                                     const QString& proposedPath, const QString& filter) override;
     bool openDocument(const QString& path) override;
+    bool warnings(QWidget* parent, const QString& caption, const QStringList& lines) override;
 };
 
 // A filter such as "(*.JWC)" that matches its extensions in any case, since Linux names are

@@ -3,6 +3,8 @@
 
 #include "app/main_form_commands.h"
 #include "app/start_up.h"
+#include "display/display_pipeline.h"
+#include "display/fit_view.h"
 #include "display/zoom.h"
 #include "drawing/save_command.h"
 #include "perspective/conversion.h"
@@ -13,9 +15,11 @@
 #include "platform/qt/qt_preview_widget.h"
 #include "platform/qt/qt_raster_surface.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 #include <array>
 
 namespace kestrel {
@@ -90,6 +94,24 @@ void QtMainController::connectControls() {
         run([&] { OP1_MOUSEMOVE(*ws_, *surface_, x, y); });
     };
     window_->onCloseRequest = [this] { return closeRequested(); };
+    QObject::connect(window_->fitAction(), &QAction::triggered, window_.get(),
+                     [this] { run([&] { FITVIEW(*ws_, *surface_); }); });
+    window_->onPreviewResized = [this](int width, int height) { previewResized(width, height); };
+}
+
+// A new size shows the whole sheet again, as the right button does; a command that is
+// running (a message box open) redraws when it ends, at the new size.
+void QtMainController::previewResized(int width, int height) {
+    if (width == surface_->width() && height == surface_->height()) return;
+    surface_->resize(width, height);
+    ws_->view.SurfaceWidth = static_cast<std::int16_t>(std::min(width, 32767));
+    ws_->view.SurfaceHeight = static_cast<std::int16_t>(std::min(height, 32767));
+    if (busy_) return;
+    run([&] {
+        ws_->view.ZoomState = 0;
+        const bool refused = ws_->view.ResultShown == 0 && ws_->drawing.LastReadOverflow == 1;
+        DISPGRAPH(*ws_, *surface_, ws_->drawing.FileVariant, refused ? 1.0f : 0.0f);
+    });
 }
 
 bool QtMainController::closeRequested() {

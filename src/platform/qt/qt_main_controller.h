@@ -38,6 +38,7 @@ class QtMainController {
     // Runs one command unless another is still running, then shows what it drew.
     template <class F> void run(F&& command);
     bool closeRequested();
+    void previewResized(int width, int height);
 
     std::unique_ptr<Workspace> ws_;
     std::unique_ptr<QtRasterSurface> surface_;

@@ -10,7 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QToolButton>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -120,7 +124,9 @@ QFont formFont() {
 QtMainWindow::QtMainWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MAINFORM"));
     setWindowTitle(QStringLiteral("KESTRELv1.5a"));
-    setFixedSize(ClientWidth, ClientHeight);
+    // The form's size is where it starts and the least it takes; it may grow, even maximised.
+    setMinimumSize(ClientWidth, ClientHeight);
+    resize(ClientWidth, ClientHeight);
     setFont(formFont());
     for (const ControlLayout& c : Controls) {
         QWidget* w = makeControl(c, this);
@@ -128,6 +134,37 @@ QtMainWindow::QtMainWindow(QWidget* parent) : QWidget(parent) {
         w->setGeometry(c.left, c.top, c.width, c.height);
     }
     list()->setSortingEnabled(false);
+    addViewMenu();
+}
+
+// A menu button in the free corner above "元図起動": the preview's own commands.
+void QtMainWindow::addViewMenu() {
+    auto* menuButton = new QToolButton(this);
+    menuButton->setObjectName(QStringLiteral("VIEWMENU"));
+    menuButton->setText(QString::fromUtf8("表示"));
+    menuButton->setPopupMode(QToolButton::InstantPopup);
+    menuButton->setGeometry(536, 0, 104, 32);
+    auto* menu = new QMenu(menuButton);
+    fitAction_ = menu->addAction(QString::fromUtf8("線に合わせる"));
+    fitAction_->setShortcut(QKeySequence(Qt::Key_F));
+    // The key works wherever the window has the focus; an edit box keeps its own letters.
+    fitAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(fitAction_);
+    menuButton->setMenu(menu);
+}
+
+void QtMainWindow::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    const int dw = std::max(0, width() - ClientWidth), dh = std::max(0, height() - ClientHeight);
+    for (const ControlLayout& c : Controls) {
+        QWidget* w = control(QString::fromLatin1(c.name));
+        if (!w) continue;
+        if (c.kind == Kind::Picture)
+            w->setGeometry(c.left, c.top, c.width + dw, c.height + dh);
+        else if (c.left >= Controls[0].left + Controls[0].width)
+            w->move(c.left + dw, c.top); // the column right of the preview
+    }
+    if (onPreviewResized) onPreviewResized(Controls[0].width + dw, Controls[0].height + dh);
 }
 
 template <class T> T* QtMainWindow::named(const QString& name) const {

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -33,6 +34,10 @@ class QtMainWindow final : public QWidget {
 
     // Asked when the window system wants the window closed: true lets it close.
     std::function<bool()> onCloseRequest;
+    // Told the preview's new size in pixels after the window was resized.
+    std::function<void(int width, int height)> onPreviewResized;
+    // The preview's menu button and its fit entry (also the F key).
+    QAction* fitAction() const { return fitAction_; }
 
     // The client area the controls fill.
     static constexpr int ClientWidth = 800;
@@ -40,9 +45,14 @@ class QtMainWindow final : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* e) override;
+    // The preview takes every pixel the window gains; the controls beside it move along.
+    void resizeEvent(QResizeEvent* e) override;
 
   private:
     template <class T> T* named(const QString& name) const;
+    void addViewMenu();
+
+    QAction* fitAction_ = nullptr;
 };
 
 // The controls' font: "ＭＳ Ｐゴシック", or a Japanese proportional Gothic where it is missing.

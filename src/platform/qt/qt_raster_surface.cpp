@@ -206,6 +206,15 @@ QtRasterSurface::PixelBox QtRasterSurface::viewportBox() const {
             std::min(std::max(vy1_, vy2_), height_) - 1};
 }
 
+void QtRasterSurface::resize(int width, int height) {
+    if (painter_.isActive()) painter_.end();
+    width_ = std::max(width, 1), height_ = std::max(height, 1);
+    image_ = QImage(width_, height_, QImage::Format_RGB32);
+    image_.fill(paletteQColor(0));
+    setViewport(0, 0, width_, height_);
+    clip_ = QRect();
+}
+
 const QImage& QtRasterSurface::image() const {
     if (painter_.isActive()) painter_.end();
     return image_;

@@ -28,6 +28,8 @@ class QtRasterSurface final : public Surface {
 
     int width() const override { return width_; }
     int height() const override { return height_; }
+    // A new, cleared image of this size; the viewport becomes the whole of it.
+    void resize(int width, int height);
 
     void clear() override;
     void line(float x1, float y1, float x2, float y2, int colour) override;
