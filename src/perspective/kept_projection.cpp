@@ -6,6 +6,8 @@
 #include "perspective/projection.h"
 #include "perspective/view_input.h"
 
+#include <cmath>
+
 namespace kestrel {
 
 namespace {
@@ -49,7 +51,7 @@ void keepDrawing(ModelTables& m, int k, float scale, float sheetWidth) {
     m.Kept.push_back(kept);
 }
 
-bool projectKept(ModelTables& m, Form& form, const KeptDrawing& kept) {
+bool projectKept(ModelTables& m, Form& form, const KeptDrawing& kept, ProjectedCount* count) {
     const bool horizon = form.checked(CheckBox::CHECK1) && kept.k == 0;
     const int base = m.PerspLineCount;
     if (base < 0 || base + kept.count + (horizon ? 1 : 0) > ResultCapacity) return false;
@@ -58,10 +60,19 @@ bool projectKept(ModelTables& m, Form& form, const KeptDrawing& kept) {
     const auto layer = static_cast<std::uint8_t>(kept.k + 1);
     const std::span<const Line3DRecord> segments(m.KeptSegments.data() + kept.first,
                                                  static_cast<std::size_t>(kept.count));
+    int nonFinite = 0;
     int written = projectInto(segments, p, layer,
-                              std::span(m.PerspLineTable).subspan(static_cast<std::size_t>(base)));
+                              std::span(m.PerspLineTable).subspan(static_cast<std::size_t>(base)),
+                              &nonFinite);
+    if (count) *count = {written, nonFinite};
     const std::optional<float> y = horizonY(p);
-    if (horizon && y) m.PerspLineTable[base + written++] = horizonLine(*y, kept.sheetWidth);
+    if (horizon && y) {
+        const LineRecord line = horizonLine(*y, kept.sheetWidth);
+        if (finiteEnds(line))
+            m.PerspLineTable[base + written++] = line;
+        else if (count)
+            ++count->nonFinite;
+    }
     m.PerspLineCount = base + written;
     return true;
 }
