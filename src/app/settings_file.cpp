@@ -2,31 +2,20 @@
 #include "app/settings_file.h"
 
 #include "app/folders.h"
-#include "platform/file_replace.h"
+#include "platform/bounded_read.h"
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <cerrno>
 
 namespace kestrel {
 
 namespace {
 
-// Five short lines; anything beyond this cannot be a settings file and is not read.
-constexpr std::streamsize MaxSettingsBytes = 64 * 1024;
 constexpr int ViewTextCount = 4;
 
 constexpr std::array<Control, ViewTextCount> ViewControls = {Control::EDIT1, Control::EDIT2,
                                                              Control::EDIT3, Control::EDIT4};
-
-std::string readPrefix(std::ifstream& in) {
-    std::string bytes(static_cast<std::size_t>(MaxSettingsBytes), '\0');
-    in.read(bytes.data(), MaxSettingsBytes);
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
-}
 
 // Splits at line feeds; a carriage return before one (a file from Windows) is dropped. The
 // text after the last line feed is a line only when it is not empty.
@@ -79,9 +68,10 @@ std::string oneLine(std::string text) {
 bool readSettingsFile(const std::string& folder, Settings& out) {
     const std::string path = joinPath(folder, SettingsFileName);
     if (!fileExists(path)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    const auto lines = splitLines(readPrefix(in));
+    // Anything beyond the limit cannot be a settings file and is not read.
+    const BoundedRead in = readBounded(path, MaxSettingsBytes);
+    if (in.status == ReadStatus::CannotOpen) return false;
+    const auto lines = splitLines(std::string(in.bytes.begin(), in.bytes.end()));
     out = {};
     if (lines.empty()) return true;
     // The folder text ends at its first NUL, as a C string would.
@@ -92,7 +82,7 @@ bool readSettingsFile(const std::string& folder, Settings& out) {
     return true;
 }
 
-bool writeSettingsFile(const std::string& folder, const Settings& settings) {
+SaveResult writeSettingsFile(const std::string& folder, const Settings& settings) {
     std::string bytes = oneLine(settings.folder) + '\n';
     for (const auto& text : settings.viewTexts) bytes += oneLine(text) + '\n';
     // Entries after fewer than four texts would be read as texts.
@@ -101,6 +91,7 @@ bool writeSettingsFile(const std::string& folder, const Settings& settings) {
         bytes += '\n';
     for (const auto& [key, value] : settings.extras)
         bytes += oneLine(key) + '=' + oneLine(value) + '\n';
+    if (bytes.size() > MaxSettingsBytes) return {SaveFailure::TooLarge, EFBIG};
     return replaceFileWhole(joinPath(folder, SettingsFileName), bytes);
 }
 
@@ -118,7 +109,11 @@ void restoreSettings(Workspace& ws, Form& form) {
     if (folderExists(s.folder)) setCurrentFolder(s.folder);
 }
 
-bool saveSettings(Workspace& ws, Form& form) {
+std::string settingsFilePath(const Workspace& ws) {
+    return joinPath(ws.StartFolder, SettingsFileName);
+}
+
+SaveResult saveSettings(Workspace& ws, Form& form) {
     setCurrentFolder(ws.StartFolder);
     if (ws.LastFolder.empty()) ws.LastFolder = ws.StartFolder;
     Settings s;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "drawing/workspace.h"
+#include "platform/file_replace.h"
 #include "platform/form.h"
 
 #include <optional>
@@ -13,6 +14,9 @@
 namespace kestrel {
 
 inline constexpr const char* SettingsFileName = "kido.dat";
+
+// Five short lines; the reader reads no more than this, and the writer writes no more.
+inline constexpr std::size_t MaxSettingsBytes = 64 * 1024;
 
 // What a settings file holds; the texts are those of the lines present, in order.
 struct Settings {
@@ -32,8 +36,9 @@ void setSetting(Settings& s, const std::string& key, const std::string& value);
 bool readSettingsFile(const std::string& folder, Settings& out);
 
 // Replaces folder/kido.dat whole through a temporary file renamed over it, so the file is
-// never seen half written. False when it cannot be written; the old file then stays.
-bool writeSettingsFile(const std::string& folder, const Settings& settings);
+// never seen half written. On failure, which includes texts too long for the reader to read
+// back, the old file stays and the result says why.
+SaveResult writeSettingsFile(const std::string& folder, const Settings& settings);
 
 // Start-up: puts the texts read into EDIT1-EDIT4 and the remembered view kind and pitch into
 // their controls, and makes the folder current when it exists.
@@ -42,6 +47,9 @@ void restoreSettings(Workspace& ws, Form& form);
 // The confirmed exit command's writing step: LastFolder (StartFolder when no drawing was
 // added) and the four edit texts into StartFolder/kido.dat, with the entries the file held
 // already and the view kind and pitch, these two only once they differ from the defaults.
-bool saveSettings(Workspace& ws, Form& form);
+SaveResult saveSettings(Workspace& ws, Form& form);
+
+// The path saveSettings writes to.
+std::string settingsFilePath(const Workspace& ws);
 
 } // namespace kestrel

@@ -48,7 +48,9 @@ std::vector<std::string> readCommandLineDrawings(Workspace& ws, Form& form,
 
 bool BUTTON5_ON(Workspace& ws, Form& form) {
     if (ask(form, ExitMessage) != Answer::Ok) return false;
-    saveSettings(ws, form);
+    // The settings are lost, but the user asked to leave: say so, and leave all the same.
+    if (const SaveResult saved = saveSettings(ws, form); !saved)
+        form.message("エラー", saveFailureMessage(saved, settingsFilePath(ws)), Buttons::Ok);
     form.quit();
     return true;
 }

@@ -8,10 +8,12 @@
 #include "drawing/workspace.h"
 #include "perspective/conversion.h"
 #include "platform/batch_form.h"
+#include "platform/bounded_read.h"
 #include "platform/dxf_export.h"
 #include "platform/file_names.h"
 #include "platform/file_replace.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +23,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using kestrel::BatchOptions;
 namespace cli = kestrel::cli;
 
@@ -54,8 +55,7 @@ std::optional<cli::CommandLine> parseArguments(int argc, char** argv, std::strin
 // A drawing that cannot be opened at all is an argument error, not a conversion failure.
 bool inputsReadable(const BatchOptions& o) {
     for (const std::string& path : o.inputs) {
-        std::error_code ec;
-        if (!fs::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary)) {
+        if (!kestrel::canOpenForReading(path)) {
             std::cerr << path << ": ファイルを読めません\n";
             return false;
         }
@@ -65,16 +65,20 @@ bool inputsReadable(const BatchOptions& o) {
 
 // OUT.dxf (in any case) takes the perspective as DXF instead of a JWC drawing.
 bool isDxf(const std::string& path) {
-    std::string ext = fs::path(path).extension().string();
+    std::string ext = std::filesystem::path(path).extension().string();
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext == ".dxf";
 }
 
 bool writeResultDxf(const kestrel::Workspace& ws, const std::string& output) {
     const auto bytes = kestrel::resultDxf(ws.model, ws.drawing, kestrel::defaultPenWidths());
-    if (bytes && kestrel::replaceFileWhole(output, *bytes)) return true;
-    std::cerr << output << ": ファイルを保存できません：" << output << '\n';
-    return false;
+    if (!bytes) {
+        std::cerr << output << ": ファイルを保存できません：" << output << '\n';
+        return false;
+    }
+    const kestrel::SaveResult saved = kestrel::replaceFileWhole(output, *bytes);
+    if (!saved) std::cerr << output << ": " << kestrel::saveFailureMessage(saved, output) << '\n';
+    return saved;
 }
 
 } // namespace

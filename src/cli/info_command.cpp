@@ -7,9 +7,8 @@
 #include "drawing/drawing_reader.h"
 #include "drawing/jwc_format.h"
 #include "drawing/leading_number.h"
+#include "platform/bounded_read.h"
 
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -20,12 +19,6 @@ namespace {
 
 constexpr int Readable = 0, Rejected = 1, NotReadable = 2;
 constexpr const char* Usage = "usage: kestrel-cli info [--json] FILE.jwc|FILE.jww\n";
-
-bool canBeOpened(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error) &&
-           std::ifstream(path, std::ios::binary).is_open();
-}
 
 void printDrawing(const DrawingTables& t) {
     std::cout << "variant: " << t.FileVariant << '\n'
@@ -55,7 +48,7 @@ int runInfo(int argc, char** argv) {
         return NotReadable;
     }
     const std::string path = parsed.line.args.front();
-    if (!canBeOpened(path)) {
+    if (!canOpenForReading(path)) {
         std::cerr << path << ": ファイルがありません！\n";
         return NotReadable;
     }

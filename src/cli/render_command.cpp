@@ -4,6 +4,7 @@
 #include "app/drawing_load.h"
 #include "app/messages.h"
 #include "cli/command_line.h"
+#include "cli/picture_file.h"
 #include "cli/render_paper.h"
 #include "cli/turn_frames.h"
 #include "cli/view_options.h"
@@ -12,13 +13,13 @@
 #include "drawing/workspace.h"
 #include "perspective/conversion.h"
 #include "platform/batch_form.h"
+#include "platform/bounded_read.h"
 #include "platform/file_replace.h"
 #include "platform/qt/qt_raster_surface.h"
 #include "platform/qt/qt_vector_surface.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QGuiApplication>
-#include <QSaveFile>
 
 #include <array>
 #include <cctype>
@@ -272,43 +273,38 @@ int writePaper(const RenderCall& call, const PaperRequest& request) {
         written =
             std::fwrite(out.bytes->data(), 1, out.bytes->size(), stdout) == out.bytes->size() &&
             std::fflush(stdout) == 0;
-    else if (written)
-        written = replaceFileWhole(call.output, *out.bytes);
     if (!written) {
         std::cerr << name << ": ファイルを保存できません：" << name << '\n';
         return ExitBadCall;
     }
+    if (!toStandardOutput(call)) {
+        if (const SaveResult saved = replaceFileWhole(call.output, *out.bytes); !saved) {
+            std::cerr << name << ": " << saveFailureMessage(saved, name) << '\n';
+            return ExitBadCall;
+        }
+    }
     return out.messages > 0 ? ExitFailed : ExitConverted;
 }
 
-// The whole file appears at once, or not at all: written beside the target, then renamed.
+// The picture is made in memory, so a file appears whole or not at all, through the one
+// routine that replaces files; the name is used as the bytes given.
 int writeOutput(const RenderCall& call, Paint paint) {
-    Painted p;
-    if (toStandardOutput(call)) {
-        QFile out;
-        out.open(stdout, QIODevice::WriteOnly);
-        p = paint(call, out);
-        p.written = p.written && out.flush();
-    } else {
-        QSaveFile out(QString::fromStdString(call.output));
-        out.open(QIODevice::WriteOnly);
-        p = paint(call, out);
-        p.written = p.written && out.commit();
-    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const Painted p = paint(call, buffer);
+    const std::string path = toStandardOutput(call) ? "-" : call.output;
     if (!p.written) {
-        const std::string name = toStandardOutput(call) ? "-" : call.output;
-        std::cerr << name << ": ファイルを保存できません：" << name << '\n';
+        std::cerr << path << ": ファイルを保存できません：" << path << '\n';
         return ExitBadCall;
     }
+    if (!savePicture(path, buffer.data())) return ExitBadCall;
     return p.messages > 0 ? ExitFailed : ExitConverted;
 }
 
 // A drawing that cannot be read is a bad call, not a conversion failure.
 bool inputsReadable(const RenderCall& call) {
     for (const std::string& path : call.view.inputs) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(path, error) && std::ifstream(path, std::ios::binary))
-            continue;
+        if (canOpenForReading(path)) continue;
         std::cerr << path << ": ファイルを読めません\n";
         return false;
     }

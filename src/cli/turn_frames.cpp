@@ -1,6 +1,7 @@
 // The frames of a turn: angles, frame names, and the pictures or pages themselves.
 #include "cli/turn_frames.h"
 
+#include "cli/picture_file.h"
 #include "display/display_pipeline.h"
 #include "display/fit_view.h"
 #include "drawing/workspace.h"
@@ -10,7 +11,7 @@
 #include "platform/qt/qt_raster_surface.h"
 #include "platform/qt/qt_vector_surface.h"
 
-#include <QSaveFile>
+#include <QBuffer>
 
 #include <cctype>
 #include <cmath>
@@ -78,10 +79,10 @@ bool saveFailed(const std::string& path) {
 }
 
 bool writePng(const QtRasterSurface& surface, const std::string& path) {
-    QSaveFile out(QString::fromStdString(path));
-    if (!out.open(QIODevice::WriteOnly) || !surface.image().save(&out, "PNG") || !out.commit())
+    QBuffer out;
+    if (!out.open(QIODevice::WriteOnly) || !surface.image().save(&out, "PNG"))
         return saveFailed(path);
-    return true;
+    return savePicture(path, out.data());
 }
 
 int pngFrames(const BatchOptions& view, const std::string& output, const std::vector<float>& angles,
@@ -112,11 +113,12 @@ int svgFrames(const BatchOptions& view, const std::string& output, const std::ve
     for (std::size_t i = 0; i < angles.size(); ++i) {
         c.turnTo(angles[i]);
         const std::string path = framePath(output, static_cast<int>(i));
-        QSaveFile out(QString::fromStdString(path));
+        QBuffer out;
         out.open(QIODevice::WriteOnly);
         VectorSurface document(out, VectorSurface::Format::Svg);
-        if (!writeDocumentFrame(c, document) || !document.finish() || !out.commit())
+        if (!writeDocumentFrame(c, document) || !document.finish())
             return saveFailed(path), ExitBadCall;
+        if (!savePicture(path, out.data())) return ExitBadCall;
     }
     return c.status();
 }
@@ -125,7 +127,7 @@ int pdfPages(const BatchOptions& view, const std::string& output, const std::vec
              const FrameLook& look) {
     BlankSurface blank;
     Converted c(view, blank, look.fit);
-    QSaveFile out(QString::fromStdString(output));
+    QBuffer out;
     out.open(QIODevice::WriteOnly);
     VectorSurface document(out, VectorSurface::Format::Pdf);
     bool ok = document.ok();
@@ -133,7 +135,8 @@ int pdfPages(const BatchOptions& view, const std::string& output, const std::vec
         c.turnTo(angles[i]);
         ok = (i == 0 || document.newPage()) && writeDocumentFrame(c, document);
     }
-    if (!ok || !document.finish() || !out.commit()) return saveFailed(output), ExitBadCall;
+    if (!ok || !document.finish()) return saveFailed(output), ExitBadCall;
+    if (!savePicture(output, out.data())) return ExitBadCall;
     return c.status();
 }
 

@@ -45,6 +45,12 @@ class ByteReader {
         return std::string(reinterpret_cast<const char*>(&bytes_[pos_ - n]), n);
     }
     void Skip(std::size_t n) { take(n); }
+    // The next n bytes as they are, for a record of fixed size decoded in one go; empty (and
+    // failed) when fewer are left.
+    std::span<const std::uint8_t> Span(std::size_t n) {
+        if (!take(n)) return {};
+        return bytes_.subspan(pos_ - n, n);
+    }
 
   private:
     bool take(std::size_t n) {

@@ -390,7 +390,7 @@ JwcLayout JwcComposer::layout() const {
 }
 
 bool JwcComposer::writeFile(const std::string& path) const {
-    return replaceFileWhole(path, bytes());
+    return replaceFileWhole(path, bytes()).failure == SaveFailure::None;
 }
 
 } // namespace kestrel

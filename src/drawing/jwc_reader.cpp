@@ -3,14 +3,10 @@
 
 #include "drawing/jwc_format.h"
 #include "drawing/leading_number.h"
+#include "platform/bounded_read.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <new>
-#include <optional>
 #include <string_view>
 
 namespace kestrel {
@@ -215,50 +211,9 @@ void readNames(ByteReader& in, std::array<std::array<std::uint8_t, N>, M>& names
     }
 }
 
-struct FileBytes {
-    std::unique_ptr<std::uint8_t[]> data;
-    std::size_t size = 0;
-};
-
-// The first bytes of the file, up to the length of the identification text.
-FileBytes readHead(std::ifstream& file) {
-    FileBytes head;
-    head.data = std::make_unique<std::uint8_t[]>(IdentificationText.size());
-    file.read(reinterpret_cast<char*>(head.data.get()),
-              static_cast<std::streamsize>(IdentificationText.size()));
-    head.size = static_cast<std::size_t>(file.gcount());
-    file.clear();
-    return head;
-}
-
-// The whole file, or nothing when it cannot be opened. A file that does not begin with the
-// identification is not loaded beyond it, however large it is: its first bytes say all.
-// The buffer is not cleared first: the read overwrites it and only the bytes really read are
-// used.
-std::optional<FileBytes> readWholeFile(const std::string& path) {
-    // Only a regular file has a length to trust; a device or pipe could feed bytes for ever.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    file.seekg(0, std::ios::end);
-    const std::streamoff length = file.tellg();
-    if (length < 0) return std::nullopt;
-    file.seekg(0, std::ios::beg);
-    FileBytes head = readHead(file);
-    if (!startsWithIdentification({head.data.get(), head.size})) return head;
-    file.seekg(0, std::ios::beg);
-    FileBytes bytes;
-    try {
-        bytes.data =
-            std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(length));
-    } catch (const std::bad_alloc&) {
-        return std::nullopt; // larger than this machine can hold: it cannot be read
-    }
-    file.read(reinterpret_cast<char*>(bytes.data.get()), length);
-    bytes.size = static_cast<std::size_t>(file.gcount());
-    return bytes;
-}
+// The largest drawing the tables hold is under 3 MB; the rest leaves room for long texts and
+// for other data before the names block, while a device that never ends is cut off quickly.
+constexpr std::size_t MaxDrawingBytes = 64u * 1024 * 1024;
 
 // Steps after the identification; false when the read ended early, which the caller turns
 // into the long variant with whatever was read so far.
@@ -344,12 +299,12 @@ void readJwcBytes(std::span<const std::uint8_t> bytes, DrawingTables& t, std::in
 
 void READFIRST(const std::string& path, DrawingTables& t, std::int16_t& FileVariant,
                int& CountOverflow) {
-    const auto bytes = readWholeFile(path);
-    if (!bytes) {
+    const BoundedRead file = readBounded(path, MaxDrawingBytes);
+    if (file.status == ReadStatus::CannotOpen) {
         FileVariant = 1; // a file that cannot be opened ends like a broken one
         return;
     }
-    readJwcBytes({bytes->data.get(), bytes->size}, t, FileVariant, CountOverflow);
+    readJwcBytes(file.bytes, t, FileVariant, CountOverflow);
 }
 
 } // namespace kestrel

@@ -4,11 +4,11 @@
 #include "drawing/byte_reader.h"
 #include "drawing/byte_writer.h"
 #include "drawing/jwc_format.h"
+#include "platform/bounded_read.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 #include <system_error>
 
@@ -84,17 +84,14 @@ SourceStatus parseJwcSource(std::span<const std::uint8_t> bytes, JwcSource& sour
 }
 
 SourceStatus readJwcSource(const std::string& path, JwcSource& source) {
-    // Opening a pipe or a terminal waits for bytes that may never come.
+    // The source is read again after the conversion read it: a pipe has nothing left to give,
+    // and waiting for another writer could take for ever.
     std::error_code error;
-    if (!fs::is_regular_file(path, error)) return SourceStatus::CannotOpen;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return SourceStatus::CannotOpen;
+    if (!std::filesystem::is_regular_file(path, error)) return SourceStatus::CannotOpen;
     // The longest of the copied sections ends at S of the long variant.
-    std::vector<std::uint8_t> head(layerStatesStart(1));
-    file.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    if (file.bad()) return SourceStatus::CannotOpen;
-    head.resize(static_cast<std::size_t>(file.gcount()));
-    return parseJwcSource(head, source);
+    const BoundedRead head = readBounded(path, layerStatesStart(1));
+    if (head.status == ReadStatus::CannotOpen) return SourceStatus::CannotOpen;
+    return parseJwcSource(head.bytes, source);
 }
 
 std::vector<std::uint8_t> composeJwc(const JwcSource& source, const ViewTexts& view,

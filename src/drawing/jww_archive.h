@@ -30,6 +30,7 @@ class JwwArchive {
         return std::bit_cast<double>(high << 32 | low);
     }
     void Skip(std::size_t n) { in_.Skip(n); }
+    std::span<const std::uint8_t> Span(std::size_t n) { return in_.Span(n); }
     void SkipU32(std::size_t n) { in_.Skip(4 * n); }
     void SkipF64(std::size_t n) { in_.Skip(8 * n); }
 
@@ -41,6 +42,18 @@ class JwwArchive {
     void SkipString();
     // Marks the archive broken, as a read past its end would.
     void fail() { in_.seek(static_cast<std::size_t>(-1)); }
+
+    // Little-endian fields at offset k of a span already taken whole.
+    static std::uint16_t U16At(std::span<const std::uint8_t> b, std::size_t k) {
+        return static_cast<std::uint16_t>(b[k] | b[k + 1] << 8);
+    }
+    static std::uint32_t U32At(std::span<const std::uint8_t> b, std::size_t k) {
+        return std::uint32_t(b[k]) | std::uint32_t(b[k + 1]) << 8 | std::uint32_t(b[k + 2]) << 16 |
+               std::uint32_t(b[k + 3]) << 24;
+    }
+    static double F64At(std::span<const std::uint8_t> b, std::size_t k) {
+        return std::bit_cast<double>(std::uint64_t(U32At(b, k + 4)) << 32 | U32At(b, k));
+    }
 
   private:
     // The length prefix; sets unicode when the FF FE FF marker came first.

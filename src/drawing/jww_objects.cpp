@@ -59,6 +59,7 @@ class StreamReader {
     bool newClass(Slot& slot);
     bool classAt(std::uint32_t index, Slot& slot);
     bool readBase(JwwBase& b);
+    bool readDoubles(JwwEntity& e, int first, int n);
     bool readLine(JwwEntity& e);
     bool readArc(JwwEntity& e);
     bool readPoint(JwwEntity& e);
@@ -126,30 +127,40 @@ bool StreamReader::readTag(Slot& slot, bool& isNull) {
     return ok;
 }
 
+// The base and the doubles after it are taken as one span and decoded from it: checking each
+// field against the end of the file costs more than the reading itself.
 bool StreamReader::readBase(JwwBase& b) {
-    b.curve = in_.U32();
-    b.penStyle = in_.U8();
-    b.penColour = in_.U16();
-    b.penWidth = version_ >= 351 ? in_.U16() : 0;
-    b.layer = in_.U16();
-    b.group = in_.U16();
-    b.flags = in_.U16();
-    if (in_.failed()) return fail(JwwStreamProblem::Truncated);
+    const bool width = version_ >= 351;
+    const auto r = in_.Span(width ? 15 : 13);
+    if (r.empty()) return fail(JwwStreamProblem::Truncated);
+    std::size_t k = 0;
+    b.curve = JwwArchive::U32At(r, k), k += 4;
+    b.penStyle = r[k], k += 1;
+    b.penColour = JwwArchive::U16At(r, k), k += 2;
+    if (width) b.penWidth = JwwArchive::U16At(r, k), k += 2;
+    b.layer = JwwArchive::U16At(r, k), k += 2;
+    b.group = JwwArchive::U16At(r, k), k += 2;
+    b.flags = JwwArchive::U16At(r, k);
     if (b.layer > 15 || b.group > 15) return fail(JwwStreamProblem::LayerOutOfRange);
+    return true;
+}
+
+bool StreamReader::readDoubles(JwwEntity& e, int first, int n) {
+    const auto r = in_.Span(8 * static_cast<std::size_t>(n));
+    if (r.empty()) return fail(JwwStreamProblem::Truncated);
+    for (int i = 0; i < n; ++i)
+        e.v[first + i] = JwwArchive::F64At(r, 8 * static_cast<std::size_t>(i));
     return true;
 }
 
 bool StreamReader::readLine(JwwEntity& e) {
     e.kind = JwwKind::Line;
-    if (!readBase(e.base)) return false;
-    for (int i = 0; i < 4; ++i) e.v[i] = in_.F64();
-    return !truncated();
+    return readBase(e.base) && readDoubles(e, 0, 4);
 }
 
 bool StreamReader::readArc(JwwEntity& e) {
     e.kind = JwwKind::Arc;
-    if (!readBase(e.base)) return false;
-    for (int i = 0; i < 7; ++i) e.v[i] = in_.F64();
+    if (!readBase(e.base) || !readDoubles(e, 0, 7)) return false;
     e.number = in_.U32();
     return !truncated();
 }
@@ -157,8 +168,7 @@ bool StreamReader::readArc(JwwEntity& e) {
 // A point written with pen style 100 carries a marker: its code, turn and scale follow.
 bool StreamReader::readPoint(JwwEntity& e) {
     e.kind = JwwKind::Point;
-    if (!readBase(e.base)) return false;
-    e.v[0] = in_.F64(), e.v[1] = in_.F64();
+    if (!readBase(e.base) || !readDoubles(e, 0, 2)) return false;
     e.number = in_.U32();
     if (e.base.penStyle == 100) {
         in_.U32();      // marker code
@@ -169,10 +179,9 @@ bool StreamReader::readPoint(JwwEntity& e) {
 
 bool StreamReader::readText(JwwEntity& e) {
     e.kind = JwwKind::Text;
-    if (!readBase(e.base)) return false;
-    for (int i = 0; i < 4; ++i) e.v[i] = in_.F64();
+    if (!readBase(e.base) || !readDoubles(e, 0, 4)) return false;
     e.number = in_.U32();
-    for (int i = 4; i < 8; ++i) e.v[i] = in_.F64();
+    if (!readDoubles(e, 4, 4)) return false;
     in_.SkipString(); // font name
     e.text = in_.String();
     return !truncated();
@@ -180,8 +189,7 @@ bool StreamReader::readText(JwwEntity& e) {
 
 bool StreamReader::readBlock(JwwEntity& e) {
     e.kind = JwwKind::Block;
-    if (!readBase(e.base)) return false;
-    for (int i = 0; i < 5; ++i) e.v[i] = in_.F64();
+    if (!readBase(e.base) || !readDoubles(e, 0, 5)) return false;
     e.number = in_.U32();
     return !truncated();
 }

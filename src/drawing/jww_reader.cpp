@@ -39,9 +39,11 @@ double degrees(double radians) {
     return radians * 180 / std::numbers::pi;
 }
 
-// Degrees in [0, 360) as the tables' fixed point (16 fraction bits).
+// Degrees in [0, 360) as the tables' fixed point (16 fraction bits). An angle so large that
+// its degrees are no longer finite has no direction left: it reads as 0.
 std::int32_t fixedAngle(double deg) {
-    double d = std::fmod(deg, 360.0);
+    if (!std::isfinite(deg)) return 0;
+    double d = deg >= 0 && deg < 360 ? deg : std::fmod(deg, 360.0);
     if (d < 0) d += 360;
     const double fixed = std::round(d * 65536);
     return fixed >= 360.0 * 65536 ? 0 : static_cast<std::int32_t>(fixed);

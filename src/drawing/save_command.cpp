@@ -79,8 +79,8 @@ void BUTTON2_ON(Workspace& ws, Form& form) {
         return;
     }
     const auto bytes = composeJwc(source, viewTexts(form), resultLines(ws.model));
-    if (!replaceFileWhole(*chosen, bytes)) {
-        form.message(ErrorCaption, "ファイルを保存できません：" + *chosen, Buttons::Ok);
+    if (const SaveResult saved = replaceFileWhole(*chosen, bytes); !saved) {
+        form.message(ErrorCaption, saveFailureMessage(saved, *chosen), Buttons::Ok);
         return;
     }
     form.setText(Control::TEXT6, *chosen);

@@ -15,8 +15,9 @@ int main(int argc, char** argv) {
                              .absoluteFilePath(QStringLiteral("../share/kestrel"));
     kestrel::QtMainController controller(nullptr, QDir::cleanPath(data).toStdString());
     std::vector<std::string> drawings;
-    for (int i = 1; i < argc; ++i)
-        drawings.push_back(QString::fromLocal8Bit(argv[i]).toStdString());
+    // Names are the bytes given: a Shift-JIS name is no valid text, and decoding it would change
+    // it.
+    for (int i = 1; i < argc; ++i) drawings.emplace_back(argv[i]);
     controller.window().show();
     for (const auto& name : controller.start(drawings))
         std::fprintf(stderr, "kestrel: %s: no such file\n", name.c_str());

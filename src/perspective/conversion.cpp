@@ -18,11 +18,12 @@
 #include "perspective/kept_projection.h"
 #include "perspective/projection.h"
 #include "perspective/view_input.h"
+#include "platform/bounded_read.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
+#include <string>
 
 namespace kestrel {
 
@@ -51,7 +52,7 @@ int pairOfRightCode(int code) {
     return layerNumber(code) >= 8 ? pairOfCode(code) : -1;
 }
 
-void fail(Form& form, const char* message) {
+void fail(Form& form, const std::string& message) {
     form.message(text::Caption, message, Buttons::Ok);
 }
 
@@ -165,16 +166,24 @@ std::string lineCountPlace(const DrawingTables& t) {
 
 // Keeps the drawing's segments and projects them after the lines of the earlier drawings, in
 // model order without gaps, with the horizon line for the first drawing. False (after the
-// message) when the run has no slot left for them.
+// message) when the run has no slot left for them, or when no segment had a finite projection.
 bool projectDrawing(Workspace& ws, Form& form, int k, float scale) {
     ModelTables& m = ws.model;
     const std::size_t keptBefore = m.KeptSegments.size(), facesBefore = m.KeptFaces.size();
+    const int base = m.PerspLineCount;
     keepDrawing(m, k, scale, leadingNumber(ws.drawing.HeaderLines[jwc::SheetWidthField]));
     keepFaces(m, drawingFaces(m, ws.drawing, scale));
-    if (projectKept(m, form, m.Kept.back())) return true;
+    ProjectedCount count;
+    const bool projected = projectKept(m, form, m.Kept.back(), &count);
+    if (projected && (count.nonFinite == 0 || count.lines > 0)) {
+        if (count.nonFinite > 0) fail(form, text::NonFiniteLeftOut(count.nonFinite));
+        return true;
+    }
+    m.PerspLineCount = base;
     m.Kept.pop_back();
     m.KeptSegments.resize(keptBefore);
     m.KeptFaces.resize(facesBefore);
+    if (projected) return fail(form, text::NothingToConvert), false;
     return failAt(form, text::TooManyLines, tooManyPlace(m.PerspLineCount + m.Line3DLast + 1)),
            false;
 }
@@ -199,7 +208,7 @@ void BUTTON10_ON(Workspace& ws, Form& form) {
         const std::string& path = ws.FileList[k][0];
         ZUMENBYOUGA(ws, form, path);
         // A drawing that could not be opened leaves the counters of the one read before.
-        if (!std::ifstream(path, std::ios::binary)) {
+        if (!canOpenForReading(path)) {
             ws.model.ConversionStatus = 0;
             failAt(form, text::NoDrawingData, "ファイルを開けません: " + path);
             continue;

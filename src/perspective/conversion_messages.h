@@ -1,6 +1,8 @@
 // The texts of the execute command's message boxes, all under the caption "エラー".
 #pragma once
 
+#include <string>
+
 namespace kestrel::conversion_text {
 
 inline constexpr const char* Caption = "エラー";
@@ -12,5 +14,10 @@ inline constexpr const char* LeftBoundaryWrong = "左側立面の境界線が正
 inline constexpr const char* PaperUnusable = "用紙の設定が正しくありません";
 inline constexpr const char* NothingToConvert = "変換するデータがありません";
 inline constexpr const char* TooManyLines = "線の数が多すぎます";
+
+// Segments whose projected ends are infinite or not a number, left out of the result.
+inline std::string NonFiniteLeftOut(int count) {
+    return "座標が無限大か数でない線分を" + std::to_string(count) + "本除きました";
+}
 
 } // namespace kestrel::conversion_text

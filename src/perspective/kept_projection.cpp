@@ -7,6 +7,8 @@
 #include "perspective/projection.h"
 #include "perspective/view_input.h"
 
+#include <cmath>
+
 namespace kestrel {
 
 namespace {
@@ -50,7 +52,7 @@ void keepDrawing(ModelTables& m, int k, float scale, float sheetWidth) {
     m.Kept.push_back(kept);
 }
 
-bool projectKept(ModelTables& m, Form& form, const KeptDrawing& kept) {
+bool projectKept(ModelTables& m, Form& form, const KeptDrawing& kept, ProjectedCount* count) {
     const bool horizon = form.checked(CheckBox::CHECK1) && kept.k == 0;
     const int base = m.PerspLineCount;
     const HiddenLines hidden = form.hiddenLines();
@@ -60,19 +62,28 @@ bool projectKept(ModelTables& m, Form& form, const KeptDrawing& kept) {
     const ViewParameters view = readViewParameters(form, kept.scale);
     const Projection p = makeProjection(view, kept.originX, kept.originY);
     const auto layer = static_cast<std::uint8_t>(kept.k + 1);
+    const std::span<const Line3DRecord> segments(m.KeptSegments.data() + kept.first,
+                                                 static_cast<std::size_t>(kept.count));
+    int nonFinite = 0;
     int written = 0;
     if (hidden != HiddenLines::show) {
         const int room = ResultCapacity - base - (horizon ? 1 : 0);
         written = writeHiddenLineResult(m, p, kept, hidden, base, room);
         if (written < 0) return false;
     } else {
-        const std::span<const Line3DRecord> segments(m.KeptSegments.data() + kept.first,
-                                                     static_cast<std::size_t>(kept.count));
         written = projectInto(segments, p, layer,
-                              std::span(m.PerspLineTable).subspan(static_cast<std::size_t>(base)));
+                              std::span(m.PerspLineTable).subspan(static_cast<std::size_t>(base)),
+                              &nonFinite);
     }
+    if (count) *count = {written, nonFinite};
     const std::optional<float> y = horizonY(p);
-    if (horizon && y) m.PerspLineTable[base + written++] = horizonLine(*y, kept.sheetWidth);
+    if (horizon && y) {
+        const LineRecord line = horizonLine(*y, kept.sheetWidth);
+        if (finiteEnds(line))
+            m.PerspLineTable[base + written++] = line;
+        else if (count)
+            ++count->nonFinite;
+    }
     m.PerspLineCount = base + written;
     return true;
 }

@@ -43,10 +43,14 @@ struct Perspective {
 };
 
 // Projects each segment into the next free line of `out`, as a solid pen-2 line on `layer`;
-// a segment wholly behind the eye takes no line. Returns the number of lines written, never
-// more than out.size().
+// a segment wholly behind the eye takes no line, nor does one with an end that comes out
+// infinite or not a number (counted in *nonFinite when given). Returns the number of lines
+// written, never more than out.size().
 int projectInto(std::span<const Line3DRecord> segments, const Projection& p, std::uint8_t layer,
-                std::span<LineRecord> out);
+                std::span<LineRecord> out, int* nonFinite = nullptr);
+
+// True when no coordinate of the line is infinite or NaN.
+bool finiteEnds(const LineRecord& r);
 
 Perspective project(const Model& model, const ViewParameters& view, Origins origins);
 

@@ -1,67 +1,297 @@
-// Replacing a file whole through a temporary file beside it.
+// Replacing a file whole: an unnamed file in the target's folder, linked in and renamed over it.
 #include "platform/file_replace.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <filesystem>
-#include <random>
-#include <system_error>
+#include <optional>
 
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kestrel {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-std::string temporaryNameBeside(const fs::path& target) {
-    std::random_device random;
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-    return (target.parent_path() / ("." + target.filename().string() + "." + suffix + ".tmp"))
-        .string();
+const FileReplaceProbe* probe = nullptr;
+
+// Hops a chain of links may take; the kernel's own limit for paths.
+constexpr int MaxLinkHops = 40;
+
+SaveResult failed(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return {SaveFailure::NoSpace, error};
+    case EACCES:
+    case EPERM:
+        return {SaveFailure::NotPermitted, error};
+    case EROFS:
+        return {SaveFailure::ReadOnly, error};
+    case ENAMETOOLONG:
+        return {SaveFailure::NameTooLong, error};
+    case EISDIR:
+        return {SaveFailure::NotRegularFile, error};
+    case ENOENT:
+    case ENOTDIR:
+        return {SaveFailure::NoFolder, error};
+    case ELOOP:
+        return {SaveFailure::LinkLoop, error};
+    case EIO:
+        return {SaveFailure::InputOutput, error};
+    default:
+        return {SaveFailure::Other, error};
+    }
 }
 
-// Exclusive creation, so an existing file of that name is never touched; a file left
-// half-written is removed again.
-bool writeNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wbx");
-    if (!f) return false;
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Follows links from `path` to the name that is finally replaced, which need not exist yet: a
+// dangling link's file is created where it points. The result is used from then on, so a link
+// changed during the save cannot redirect it.
+std::optional<std::string> resolveLinks(std::string path, SaveResult& result) {
+    for (int hop = 0; hop <= MaxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) {
+            // Nothing there: a new file, or a missing folder that opening it will report.
+            if (errno == ENOENT) return path;
+            result = failed(errno);
+            return std::nullopt;
+        }
+        if (!S_ISLNK(st.st_mode)) return path;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) {
+            result = failed(n < 0 ? errno : ENAMETOOLONG);
+            return std::nullopt;
+        }
+        target.resize(static_cast<std::size_t>(n));
+        path = target.starts_with('/') ? target : folderOf(path) + "/" + target;
+    }
+    result = failed(ELOOP);
+    return std::nullopt;
+}
+
+// What the new file starts as: the former file's owner and permissions, or a new file's.
+struct Former {
+    bool exists = false;
+    mode_t mode = 0666; // the kernel takes the umask off a new file
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+std::optional<Former> inspectTarget(int folder, const std::string& name, SaveResult& result) {
+    if (name.empty() || name == "." || name == "..") {
+        result = {SaveFailure::NotRegularFile, EISDIR};
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) return Former{};
+        result = failed(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        // A link here was put in since the links were followed; it is not replaced either.
+        result = S_ISLNK(st.st_mode) ? failed(ELOOP) : SaveResult{SaveFailure::NotRegularFile, 0};
+        return std::nullopt;
+    }
+    return Former{true, st.st_mode & 0777, st.st_uid, st.st_gid};
+}
+
+std::string randomName() {
+    unsigned long long r = 0;
+    if (::getrandom(&r, sizeof r, 0) != sizeof r) r = static_cast<unsigned long long>(::getpid());
+    char name[32];
+    // Short and fixed in length, so any name that fits the folder can be saved.
+    std::snprintf(name, sizeof name, ".kestrel-%012llx", r & 0xFFFFFFFFFFFFull);
+    return name;
+}
+
+class PendingFile {
+  public:
+    PendingFile(int folder, const Former& former) : folder_(folder) {
+        const bool unnamed = !(probe && probe->withoutUnnamedFile);
+        if (unnamed) fd_ = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, former.mode);
+        // File systems without unnamed files say so in one of these ways.
+        if (fd_ < 0 && (!unnamed || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+            createNamed(former.mode);
+        else if (fd_ < 0)
+            error_ = errno;
+        if (fd_ >= 0 && former.exists) keepOwnerAndMode(former);
+    }
+    ~PendingFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!name_.empty()) ::unlinkat(folder_, name_.c_str(), 0);
+    }
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    int fd() const { return fd_; }
+    int error() const { return error_; }
+
+    bool write(std::span<const std::uint8_t> bytes);
+    bool putInPlace(const std::string& name, bool targetExists);
+
+  private:
+    void createNamed(mode_t mode);
+    void keepOwnerAndMode(const Former& former);
+    bool link(const std::string& name);
+    bool fail(int error) {
+        error_ = error;
+        return false;
+    }
+
+    int folder_;
+    int fd_ = -1;
+    int error_ = 0;
+    std::string name_; // the temporary name while the file has one
+};
+
+void PendingFile::createNamed(mode_t mode) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::string name = randomName() + ".tmp";
+        fd_ = ::openat(folder_, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+        if (fd_ >= 0) {
+            name_ = name;
+            return;
+        }
+        if (errno != EEXIST) break;
+    }
+    error_ = errno;
+}
+
+// The umask may have taken bits off at creation; a replaced file keeps exactly its own. As root
+// the owner is kept too; anyone else cannot give a file away, and keeps it as their own.
+void PendingFile::keepOwnerAndMode(const Former& former) {
+    if (former.owner != ::geteuid() || former.group != ::getegid())
+        (void)::fchown(fd_, former.owner, former.group);
+    if (::fchmod(fd_, former.mode) != 0) error_ = errno;
+}
+
+bool PendingFile::write(std::span<const std::uint8_t> bytes) {
+    const std::size_t half = bytes.size() / 2;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        if (probe && done >= half) {
+            if (probe->halfWritten) probe->halfWritten(fd_);
+            if (probe->writeError != 0) return fail(probe->writeError);
+        }
+        const std::size_t chunk = done < half ? half - done : bytes.size() - done;
+        const ssize_t n = ::write(fd_, bytes.data() + done, chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail(n < 0 ? errno : EIO);
+        done += static_cast<std::size_t>(n);
+    }
+    if (probe && bytes.empty() && probe->writeError != 0) return fail(probe->writeError);
     // On disk before the rename, so a power cut cannot leave an empty file under the old name.
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() &&
-                         std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
-    const bool closed = std::fclose(f) == 0;
-    if (written && closed) return true;
-    std::remove(path.c_str());
+    if (::fsync(fd_) != 0) return fail(errno);
+    return true;
+}
+
+// Gives the unnamed file a name in the folder.
+bool PendingFile::link(const std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    if (::linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    // Without /proc mounted, the same through the descriptor (which needs more privilege).
+    if (errno == ENOENT && ::linkat(fd_, "", folder_, name.c_str(), AT_EMPTY_PATH) == 0)
+        return true;
     return false;
 }
 
-// Saving through a link replaces the file it points to, not the link.
-fs::path resolvedTarget(const std::string& path) {
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(path, ec))) {
-        const fs::path real = fs::weakly_canonical(path, ec);
-        if (!ec) return real;
+bool PendingFile::putInPlace(const std::string& name, bool targetExists) {
+    if (name_.empty()) {
+        // A new file appears under its name at once, complete, and with no other name ever.
+        if (!targetExists && link(name)) return true;
+        if (!targetExists && errno != EEXIST) return fail(errno);
+        std::string temporary;
+        for (int attempt = 0; attempt < 16 && temporary.empty(); ++attempt) {
+            const std::string candidate = randomName() + ".tmp";
+            if (link(candidate))
+                temporary = candidate;
+            else if (errno != EEXIST)
+                return fail(errno);
+        }
+        if (temporary.empty()) return fail(EEXIST);
+        name_ = temporary;
     }
-    return path;
+    if (::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0) return fail(errno);
+    name_.clear();
+    return true;
+}
+
+SaveResult replaceIn(int folder, const std::string& name, std::span<const std::uint8_t> bytes) {
+    SaveResult result;
+    const auto former = inspectTarget(folder, name, result);
+    if (!former) return result;
+    PendingFile file(folder, *former);
+    if (file.fd() < 0 || file.error() != 0) return failed(file.error());
+    if (!file.write(bytes) || !file.putInPlace(name, former->exists)) return failed(file.error());
+    // The rename itself is on disk only once the folder is; some file systems cannot say.
+    if (::fsync(folder) != 0 && errno != EINVAL) return failed(errno);
+    return {};
 }
 
 } // namespace
 
-bool replaceFileWhole(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const fs::path target = resolvedTarget(path);
-    const std::string temporary = temporaryNameBeside(target);
-    if (!writeNewFile(temporary, bytes)) return false;
-    std::error_code ec;
-    const fs::file_status former = fs::status(target, ec);
-    if (!ec && fs::is_regular_file(former))
-        fs::permissions(temporary, former.permissions(), ec); // keep who may read it
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        std::remove(temporary.c_str());
-        return false;
+SaveResult replaceFileWhole(const std::string& path, std::span<const std::uint8_t> bytes) {
+    SaveResult result;
+    const auto target = resolveLinks(path, result);
+    if (!target) return result;
+    const int folder = ::open(folderOf(*target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return failed(errno);
+    result = replaceIn(folder, nameOf(*target), bytes);
+    ::close(folder);
+    return result;
+}
+
+std::string saveFailureCause(const SaveResult& result) {
+    switch (result.failure) {
+    case SaveFailure::None:
+        return {};
+    case SaveFailure::NoSpace:
+        return "空き容量が足りません";
+    case SaveFailure::NotPermitted:
+        return "書き込みが許可されていません";
+    case SaveFailure::ReadOnly:
+        return "読み取り専用です";
+    case SaveFailure::NameTooLong:
+        return "名前が長すぎます";
+    case SaveFailure::NotRegularFile:
+        return "通常のファイルではありません";
+    case SaveFailure::NoFolder:
+        return "フォルダがありません";
+    case SaveFailure::LinkLoop:
+        return "リンクが循環しています";
+    case SaveFailure::InputOutput:
+        return "装置の読み書きに失敗しました";
+    case SaveFailure::TooLarge:
+        return "内容が大きすぎます";
+    case SaveFailure::Other:
+        break;
     }
-    return true;
+    return "エラー番号 " + std::to_string(result.error);
+}
+
+std::string saveFailureMessage(const SaveResult& result, const std::string& path) {
+    return "ファイルを保存できません（" + saveFailureCause(result) + "）：" + path;
+}
+
+void setFileReplaceProbe(const FileReplaceProbe* p) {
+    probe = p;
 }
 
 } // namespace kestrel

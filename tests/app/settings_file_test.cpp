@@ -162,5 +162,45 @@ TEST_F(SettingsTest, DrawingsNamedAtStartUpAreFoundInTheStartUpFolder) {
     EXPECT_EQ(form.list, std::vector<std::string>{"a.jwc"});
 }
 
+// The settings are lost, but the user asked to leave: the exit says why and still ends.
+TEST_F(SettingsTest, FailedWriteAtExitIsShownAndTheProgramStillEnds) {
+    MAIN(*ws, form);
+    std::filesystem::create_directories(settingsPath() + "/inside");
+    EXPECT_TRUE(BUTTON5_ON(*ws, form));
+    ASSERT_EQ(form.messages.size(), 2u);
+    EXPECT_EQ(form.messages[1].caption, "エラー");
+    EXPECT_EQ(form.messages[1].text,
+              "ファイルを保存できません（通常のファイルではありません）：" + settingsPath());
+    EXPECT_EQ(form.messages[1].buttons, Buttons::Ok);
+    EXPECT_TRUE(form.quitCalled);
+}
+
+// "/x\n" + the first text + "\n0\n10000\n1600\n": the first text's length plus 17 bytes.
+class SettingsLimit : public SettingsTest, public testing::WithParamInterface<std::size_t> {};
+
+TEST_P(SettingsLimit, WriterWritesOnlyWhatTheReaderReadsBack) {
+    const std::size_t size = GetParam();
+    writeSettings("former\n");
+    Settings s;
+    s.folder = "/x";
+    s.viewTexts = {std::string(size - 17, 'a'), "0", "10000", "1600"};
+    const SaveResult r = writeSettingsFile(start, s);
+    Settings back;
+    ASSERT_TRUE(readSettingsFile(start, back));
+    if (size <= MaxSettingsBytes) {
+        ASSERT_TRUE(r);
+        EXPECT_EQ(settingsBytes().size(), size);
+        EXPECT_EQ(back.folder, s.folder);
+        EXPECT_EQ(back.viewTexts, s.viewTexts);
+    } else {
+        EXPECT_EQ(r.failure, SaveFailure::TooLarge);
+        EXPECT_EQ(settingsBytes(), "former\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AroundTheLimit, SettingsLimit,
+                         testing::Values(MaxSettingsBytes - 1, MaxSettingsBytes,
+                                         MaxSettingsBytes + 1, 3 * MaxSettingsBytes));
+
 } // namespace
 } // namespace kestrel::test

@@ -275,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"emptyDrawingName", {"-o", "p.jwc", "house.jwc", ""}, "empty file name"},
         BadCall{"unwritableOutput",
                 {"-o", "no/such/p.jwc", "house.jwc"},
-                "/no/such/p.jwc: ファイルを保存できません："},
+                "/no/such/p.jwc: ファイルを保存できません（フォルダがありません）："},
         BadCall{"elevenDrawings",
                 {"-o", "p.jwc", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"},
                 "10"}),

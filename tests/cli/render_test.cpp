@@ -194,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"otherPicture", {"-o", "p.bmp", "a.jwc"}, ".png, .svg, .pdf or .dxf"},
         BadCall{
             "missingDrawing", {"-o", "p.png", "nowhere.jwc"}, "/nowhere.jwc: ファイルを読めません"},
-        BadCall{"unwritableOutput", {"-o", "no/such/p.png", "a.jwc"}, "ファイルを保存できません："},
+        BadCall{"unwritableOutput", {"-o", "no/such/p.png", "a.jwc"},
+                "ファイルを保存できません（フォルダがありません）："},
         BadCall{"emptyDrawingName", {"-o", "p.png", "a.jwc", ""}, "empty file name"},
         BadCall{"elevenDrawings",
                 {"-o", "p.png", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"},

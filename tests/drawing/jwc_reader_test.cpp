@@ -9,6 +9,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -526,6 +528,44 @@ TEST_F(JwcReaderFile, MissingFileOrFolderIsABrokenRead) {
         EXPECT_EQ(t->HeaderLines[0], "before");
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "missing.jwc"));
+}
+
+// A drawing fed through a pipe, in two pieces with a pause between, reads as the same drawing.
+TEST_F(JwcReaderFile, DrawingThroughAPipeReadsLikeTheFile) {
+    const auto file = (dir / "d.jwc").string();
+    ASSERT_TRUE(oneOfEach(0).writeFile(file));
+    const auto bytes = oneOfEach(0).bytes();
+    const auto pipe = dir / "pipe.jwc";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] {
+        std::FILE* f = std::fopen(pipe.c_str(), "wb");
+        const std::size_t half = bytes.size() / 2;
+        std::fwrite(bytes.data(), 1, half, f);
+        std::fflush(f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        std::fwrite(bytes.data() + half, 1, bytes.size() - half, f);
+        std::fclose(f);
+    });
+    READFIRST(pipe.string(), *t, variant, overflow);
+    writer.join();
+    auto fromFile = std::make_unique<DrawingTables>();
+    std::int16_t fileVariant = 99;
+    int fileOverflow = 0;
+    READFIRST(file, *fromFile, fileVariant, fileOverflow);
+    EXPECT_EQ(variant, 0);
+    EXPECT_EQ(variant, fileVariant);
+    EXPECT_EQ(t->LineLast, fromFile->LineLast);
+    EXPECT_EQ(t->LineTable[0], fromFile->LineTable[0]);
+    EXPECT_EQ(t->TextStrings[0], fromFile->TextStrings[0]);
+    EXPECT_EQ(t->PointTable[0], fromFile->PointTable[0]);
+    EXPECT_EQ(t->LayerNames, fromFile->LayerNames);
+}
+
+// A /proc file tells no length; its text is read and found to be no drawing, not a broken one.
+TEST_F(JwcReaderFile, ProcFileIsReadAndRefusedAsNoDrawing) {
+    READFIRST("/proc/self/status", *t, variant, overflow);
+    EXPECT_EQ(variant, -1);
+    EXPECT_TRUE(countersUntouched());
 }
 
 } // namespace

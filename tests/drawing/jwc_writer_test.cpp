@@ -354,7 +354,7 @@ TEST_F(SaveCommandTest, UnwritableFolderIsReported) {
     const fs::path out = dir / "no-such-folder" / "out.jwc";
     save(out);
     ASSERT_EQ(form.messages.size(), 1u);
-    EXPECT_EQ(form.messages[0].text, "ファイルを保存できません：" + out.string());
+    EXPECT_EQ(form.messages[0].text, "ファイルを保存できません（フォルダがありません）：" + out.string());
     EXPECT_FALSE(fs::exists(out));
 }
 

@@ -428,6 +428,15 @@ TEST_F(JwwReader, ACountThatLiesBeyondTheFileIsATruncation) {
     EXPECT_NE(t->ReadProblem.find("途中"), std::string::npos) << t->ReadProblem;
 }
 
+// Radians that are finite but beyond any float or any turn: the arc is still read, at a
+// defined angle, and nothing overflows on the way to the tables' fixed point.
+TEST_F(JwwReader, HugeAnglesReadAsDefinedAngles) {
+    read(JwwComposer().arc(0, 0, 1, 1e308, 1e308, 1e308).arc(0, 0, 1, -1e308, 0.5, 0));
+    ASSERT_EQ(t->ArcLast, 1) << t->ReadProblem;
+    EXPECT_EQ(t->ArcTable[0].startAngle, t->ArcTable[0].endAngle); // a sweep beyond a full turn
+    EXPECT_EQ(t->ArcTable[1].startAngle, 0);
+}
+
 TEST_F(JwwReader, ALayerAbove15IsRefused) {
     read(JwwComposer().line(0, 0, 1, 1, on(0, 16)));
     EXPECT_EQ(variant, -1);

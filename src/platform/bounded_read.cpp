@@ -1,0 +1,115 @@
+// Reading a file whole through poll and read, so that no kind of file can make it hang.
+#include "platform/bounded_read.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestrel {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Non-blocking, so that opening a pipe with no writer yet cannot wait for one.
+int openForReading(const std::string& path, bool* isPipe = nullptr) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    if (isPipe) *isPipe = S_ISFIFO(st.st_mode);
+    return fd;
+}
+
+// Waits until the file has bytes or has ended; false when the time runs out first.
+bool waitForBytes(int fd, Clock::time_point deadline) {
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return false;
+        pollfd p{fd, POLLIN, 0};
+        const int n = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        if (n > 0) return true;
+        if (n < 0 && errno != EINTR) return true; // the read that follows reports the error
+    }
+}
+
+// Room for the next read: doubling from the size the file tells (plus the byte that finds its
+// end), so a short file costs little and a long one few copies, and never past the limit.
+void makeRoom(std::vector<std::uint8_t>& bytes, std::size_t used, std::size_t maxBytes,
+              std::size_t told) {
+    if (used < bytes.size()) return;
+    const std::size_t grown = used == 0 ? told + 1 : used * 2;
+    bytes.resize(std::min(std::max<std::size_t>(grown, 4096), maxBytes + 1));
+}
+
+std::size_t toldSize(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return 0;
+    return static_cast<std::size_t>(st.st_size);
+}
+
+ReadStatus readAll(int fd, std::size_t maxBytes, Clock::time_point deadline,
+                   std::vector<std::uint8_t>& bytes) {
+    const std::size_t told = std::min(toldSize(fd), maxBytes);
+    std::size_t used = 0;
+    // One byte beyond the limit tells a file of exactly maxBytes from a longer one.
+    while (used <= maxBytes) {
+        makeRoom(bytes, used, maxBytes, told);
+        const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (n > 0) {
+            used += static_cast<std::size_t>(n);
+        } else if (n == 0) {
+            bytes.resize(used);
+            return ReadStatus::Complete;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (!waitForBytes(fd, deadline)) {
+                bytes.resize(used);
+                return ReadStatus::TimedOut;
+            }
+        } else if (errno != EINTR) {
+            return ReadStatus::CannotOpen;
+        }
+    }
+    bytes.resize(maxBytes);
+    return ReadStatus::Truncated;
+}
+
+} // namespace
+
+BoundedRead readBounded(const std::string& path, std::size_t maxBytes,
+                        std::chrono::milliseconds timeLimit) {
+    BoundedRead result;
+    const auto deadline = Clock::now() + timeLimit;
+    bool isPipe = false;
+    const int fd = openForReading(path, &isPipe);
+    if (fd < 0) return result;
+    // A pipe whose writer has not come yet reads as ended; on Linux, poll waits for the writer.
+    if (isPipe && !waitForBytes(fd, deadline))
+        result.status = ReadStatus::TimedOut;
+    else
+        result.status = readAll(fd, maxBytes, deadline, result.bytes);
+    ::close(fd);
+    if (result.status == ReadStatus::CannotOpen) result.bytes.clear();
+    return result;
+}
+
+bool canOpenForReading(const std::string& path) {
+    // Opening a pipe, even for a moment, lets a waiting writer start and then breaks its pipe.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+        return ::access(path.c_str(), R_OK) == 0;
+    const int fd = openForReading(path);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+} // namespace kestrel

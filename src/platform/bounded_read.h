@@ -1,0 +1,37 @@
+// Reading a file whole as a stream, bounded in size and in time, whatever kind of file it is.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kestrel {
+
+enum class ReadStatus {
+    Complete,   // every byte up to the end of the file
+    Truncated,  // the first maxBytes bytes; the file holds more
+    TimedOut,   // what arrived before the time ran out
+    CannotOpen, // missing, not permitted, a folder, or a read error
+};
+
+struct BoundedRead {
+    ReadStatus status = ReadStatus::CannotOpen;
+    std::vector<std::uint8_t> bytes;
+};
+
+// How long a pipe or a device may take to deliver a file before reading gives up.
+inline constexpr std::chrono::milliseconds DefaultReadTime{20000};
+
+// Reads from the start of `path` until its end, maxBytes bytes or the time limit, whichever
+// comes first. Regular files, pipes, sockets, terminals and /proc files (which tell no length)
+// all read the same way; the buffer grows with what really arrives, never ahead of it.
+BoundedRead readBounded(const std::string& path, std::size_t maxBytes,
+                        std::chrono::milliseconds timeLimit = DefaultReadTime);
+
+// True when `path` can be opened for reading; a pipe is not opened at all, so a writer waiting
+// on it is not disturbed and a later read still finds all its bytes.
+bool canOpenForReading(const std::string& path);
+
+} // namespace kestrel

@@ -1,0 +1,139 @@
+// Reading files as bounded streams: pipes, /proc files and devices read like regular files,
+// and neither a silent writer nor an endless device can make a read hang or grow without end.
+#include "platform/bounded_read.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestrel {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string text(const BoundedRead& r) {
+    return {r.bytes.begin(), r.bytes.end()};
+}
+
+class BoundedReadTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("kestrel-read-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+// Bytes of every value, longer than any single read of a pipe.
+std::string pattern(std::size_t n) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(i * 7 + i / 251);
+    return s;
+}
+
+// A writer that opens the pipe late and writes in pieces with pauses, as a slow program would.
+TEST_F(BoundedReadTest, PipeWrittenInPiecesReadsWhole) {
+    const fs::path fifo = dir / "pipe.jwc";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string bytes = pattern(300000);
+    std::thread writer([&] {
+        std::this_thread::sleep_for(50ms);
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        for (std::size_t done = 0; done < bytes.size(); done += 70000) {
+            const std::size_t n = std::min<std::size_t>(70000, bytes.size() - done);
+            ASSERT_EQ(::write(fd, bytes.data() + done, n), static_cast<ssize_t>(n));
+            std::this_thread::sleep_for(10ms);
+        }
+        ::close(fd);
+    });
+    const BoundedRead r = readBounded(fifo.string(), 1 << 20, 10s);
+    writer.join();
+    EXPECT_EQ(r.status, ReadStatus::Complete);
+    EXPECT_EQ(text(r), bytes);
+}
+
+TEST_F(BoundedReadTest, PipeNobodyWritesEndsAtTheTimeLimit) {
+    const fs::path fifo = dir / "silent";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto start = std::chrono::steady_clock::now();
+    const BoundedRead r = readBounded(fifo.string(), 1024, 300ms);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.status, ReadStatus::TimedOut);
+    EXPECT_TRUE(r.bytes.empty());
+    EXPECT_GE(took, 250ms); // it waited, and did not take the silence for an empty file
+    EXPECT_LT(took, 5s);
+}
+
+// /proc files say their length is 0, yet hold text.
+TEST_F(BoundedReadTest, ProcFileReadsItsText) {
+    const BoundedRead r = readBounded("/proc/self/status", 1 << 20);
+    EXPECT_EQ(r.status, ReadStatus::Complete);
+    EXPECT_EQ(text(r).rfind("Name:", 0), 0u);
+}
+
+TEST_F(BoundedReadTest, EndlessDeviceIsCutAtTheLimit) {
+    const BoundedRead r = readBounded("/dev/zero", 100000);
+    EXPECT_EQ(r.status, ReadStatus::Truncated);
+    EXPECT_EQ(r.bytes, std::vector<std::uint8_t>(100000, 0));
+}
+
+struct SizeCase {
+    std::size_t fileSize, limit;
+    ReadStatus status;
+    std::size_t kept;
+};
+
+class LimitEdges : public BoundedReadTest, public ::testing::WithParamInterface<SizeCase> {};
+
+// A file of exactly the limit is complete; one byte more is not.
+TEST_P(LimitEdges, TellCompleteFromTruncated) {
+    const SizeCase& c = GetParam();
+    const std::string bytes = pattern(c.fileSize);
+    std::ofstream(dir / "f", std::ios::binary) << bytes;
+    const BoundedRead r = readBounded((dir / "f").string(), c.limit);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(text(r), bytes.substr(0, c.kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LimitEdges,
+                         ::testing::Values(SizeCase{0, 10, ReadStatus::Complete, 0},
+                                           SizeCase{10, 10, ReadStatus::Complete, 10},
+                                           SizeCase{11, 10, ReadStatus::Truncated, 10},
+                                           SizeCase{200000, 200000, ReadStatus::Complete, 200000},
+                                           SizeCase{200001, 5000, ReadStatus::Truncated, 5000}));
+
+TEST_F(BoundedReadTest, FolderAndMissingFileCannotBeOpened) {
+    EXPECT_EQ(readBounded(dir.string(), 100).status, ReadStatus::CannotOpen);
+    EXPECT_EQ(readBounded((dir / "none").string(), 100).status, ReadStatus::CannotOpen);
+    EXPECT_FALSE(canOpenForReading(dir.string()));
+    EXPECT_FALSE(canOpenForReading((dir / "none").string()));
+}
+
+// Checking a pipe takes none of its bytes and does not wait for a writer.
+TEST_F(BoundedReadTest, CheckingAPipeLeavesItsBytes) {
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int keep = ::open(fifo.c_str(), O_RDWR); // holds the pipe open with bytes in it
+    ASSERT_EQ(::write(keep, "abc", 3), 3);
+    EXPECT_TRUE(canOpenForReading(fifo.string()));
+    char got[4] = {};
+    EXPECT_EQ(::read(keep, got, 3), 3);
+    EXPECT_STREQ(got, "abc");
+    ::close(keep);
+}
+
+} // namespace
+} // namespace kestrel
