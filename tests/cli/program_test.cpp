@@ -59,7 +59,9 @@ TEST_P(ProgramCall, UsageGoesWhereTheCallAskedAndStatusSaysSo) {
          {"kestrel-cli info", "kestrel-cli convert", "kestrel-cli render", "--version"})
         EXPECT_NE(usage.find(command), std::string::npos) << command << " in:\n" << usage;
     EXPECT_EQ(other.find("usage:"), std::string::npos) << other;
-    if (c.usageOnStdout) EXPECT_EQ(o.err, "");
+    if (c.usageOnStdout) {
+        EXPECT_EQ(o.err, "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, ProgramCall,
