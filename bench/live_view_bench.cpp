@@ -1,6 +1,7 @@
 // A live frame, as the window draws one while the user drags: the kept model projected for a
 // new angle and the preview redrawn, for the sample house in each view kind and for a model at
-// the result's full capacity with every line in view. Goals: 16 ms and 50 ms a frame.
+// the result's full capacity with every line in view. Goals: 16 ms and 50 ms a frame, the
+// sample's with hidden lines removed or dashed too.
 #include "drawing/workspace.h"
 #include "perspective/conversion.h"
 #include "perspective/kept_projection.h"
@@ -40,11 +41,12 @@ struct LiveSetup {
     std::ostringstream messages;
     std::unique_ptr<BatchForm> form;
 
-    explicit LiveSetup(ViewKind kind) {
+    explicit LiveSetup(ViewKind kind, HiddenLines hidden = HiddenLines::show) {
         BatchOptions o;
         o.inputs = {SampleHouse};
         o.view = std::string(viewKindName(kind));
         o.horizon = true;
+        o.hiddenLines = hidden;
         form = std::make_unique<BatchForm>(o, messages, &surface);
         form->registerInputs(ws->FileList);
         BUTTON10_ON(*ws, *form);
@@ -72,6 +74,18 @@ void BM_LiveFrameSample(benchmark::State& state) {
 }
 // 0 two-point, 1 bird, 2 parallel.
 BENCHMARK(BM_LiveFrameSample)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The same frames with the kept faces hiding lines again at every angle: the first argument is
+// the view kind as above, the second 1 for removed and 2 for dashed hidden lines.
+void BM_LiveFrameSampleHiddenLines(benchmark::State& state) {
+    application();
+    LiveSetup live(static_cast<ViewKind>(state.range(0)), static_cast<HiddenLines>(state.range(1)));
+    if (live.ws->model.Kept.empty()) state.SkipWithError("the sample did not convert");
+    runFrames(state, live, live.surface);
+}
+BENCHMARK(BM_LiveFrameSampleHiddenLines)
+    ->ArgsProduct({{0, 1, 2}, {1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 // A small fixed generator: the same model on every machine.
 struct Lcg {
