@@ -24,7 +24,7 @@ function(kestrel_collect_sources dir out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# `skipped` lists the folders whose programs this configuration does not build on purpose.
+# `skipped` lists the folders, or single files, that this configuration does not build on purpose.
 function(kestrel_check_source_lists)
   cmake_parse_arguments(ARG "" "" "SKIPPED" ${ARGN})
   set(listed)
@@ -41,7 +41,7 @@ function(kestrel_check_source_lists)
     set(skip FALSE)
     foreach(folder IN LISTS ARG_SKIPPED)
       string(FIND "${file}" "${PROJECT_SOURCE_DIR}/${folder}/" at)
-      if(at EQUAL 0)
+      if(at EQUAL 0 OR file STREQUAL "${PROJECT_SOURCE_DIR}/${folder}")
         set(skip TRUE)
       endif()
     endforeach()
