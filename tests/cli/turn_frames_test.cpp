@@ -1,5 +1,7 @@
 // kestrel-cli render --result --turn: one picture per angle, each the very picture a single
 // render at that angle gives, or one PDF page per angle; bad turns refused with status 2.
+#include "cli_runner.h"
+#include "temp_folder.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,19 +18,6 @@ namespace kestrel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 int count(const std::string& s, const std::string& what) {
     int n = 0;
@@ -51,12 +40,12 @@ class TurnFramesTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
 
     int render(const std::vector<std::string>& args) {
-        std::string cmd = "cd " + quoted(dir.string()) + " && " +
-                          quoted(KESTREL_BINARY_DIR "/bin/kestrel-cli") + " render";
-        for (const std::string& a : args) cmd += " " + quoted(a);
+        std::string cmd = "cd " + test::shellQuoted(dir.string()) + " && " +
+                          test::shellQuoted(KESTREL_BINARY_DIR "/bin/kestrel-cli") + " render";
+        for (const std::string& a : args) cmd += " " + test::shellQuoted(a);
         cmd += " 2>stderr.txt >/dev/null";
         const int rc = std::system(cmd.c_str());
-        err = slurp(dir / "stderr.txt");
+        err = test::fileContents(dir / "stderr.txt");
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
     std::vector<std::string> filesMade() const {
@@ -83,9 +72,10 @@ TEST_F(TurnFramesTest, EachFrameIsTheSingleRenderAtItsAngle) {
             render({"--result", "--horizon", "--angle", angles[i], "-o", "one.png", SampleHouse}),
             0);
         const std::string frame = "frames-00" + std::to_string(i) + ".png";
-        EXPECT_EQ(slurp(dir / frame), slurp(dir / "one.png")) << frame;
+        EXPECT_EQ(test::fileContents(dir / frame), test::fileContents(dir / "one.png")) << frame;
     }
-    EXPECT_NE(slurp(dir / "frames-000.png"), slurp(dir / "frames-001.png"));
+    EXPECT_NE(test::fileContents(dir / "frames-000.png"),
+              test::fileContents(dir / "frames-001.png"));
 }
 
 TEST_F(TurnFramesTest, ATurnDownwardsAndTheOtherKindsWork) {
@@ -98,7 +88,7 @@ TEST_F(TurnFramesTest, ATurnDownwardsAndTheOtherKindsWork) {
     ASSERT_EQ(render({"--screen", "--result", "--view=bird", "--eye-height=12000", "--angle=0",
                       "-o", "zero.svg", SampleHouse}),
               0);
-    EXPECT_EQ(slurp(dir / "b-002.svg"), slurp(dir / "zero.svg"));
+    EXPECT_EQ(test::fileContents(dir / "b-002.svg"), test::fileContents(dir / "zero.svg"));
 }
 
 // --size and --fit frame every picture as they frame a single one.
@@ -110,16 +100,16 @@ TEST_F(TurnFramesTest, SizeAndFitApplyToEveryFrame) {
     ASSERT_EQ(
         render({"--result", "--size=320x200", "--fit", "--angle=50", "-o", "one.png", SampleHouse}),
         0);
-    EXPECT_EQ(slurp(dir / "f-001.png"), slurp(dir / "one.png"));
+    EXPECT_EQ(test::fileContents(dir / "f-001.png"), test::fileContents(dir / "one.png"));
     ASSERT_EQ(render({"--result", "--fit", "--turn=30:30:1", "-o", "f.svg", SampleHouse}), 0);
     ASSERT_EQ(render({"--result", "--fit", "--angle=30", "-o", "one.svg", SampleHouse}), 0);
-    EXPECT_EQ(slurp(dir / "f-000.svg"), slurp(dir / "one.svg"));
+    EXPECT_EQ(test::fileContents(dir / "f-000.svg"), test::fileContents(dir / "one.svg"));
 }
 
 TEST_F(TurnFramesTest, APdfHoldsOnePagePerAngle) {
     ASSERT_EQ(render({"--result", "--turn=0:90:10", "-o", "turn.pdf", SampleHouse}), 0) << err;
     EXPECT_EQ(filesMade(), std::vector<std::string>{"turn.pdf"});
-    const std::string pdf = slurp(dir / "turn.pdf");
+    const std::string pdf = test::fileContents(dir / "turn.pdf");
     EXPECT_EQ(count(pdf, "/Type /Page") - count(pdf, "/Type /Pages"), 10);
 }
 

@@ -1,7 +1,9 @@
 // --view and --pitch on both commands: the two-point kind byte for byte what it always wrote,
 // the other kinds changing the lines, and bad values refused with status 2.
+#include "cli_runner.h"
 #include "drawing/jwc_reader.h"
 #include "drawing/workspace.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +22,6 @@ namespace kestrel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 std::string flatName() {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -59,14 +48,14 @@ class ViewKindOptionsTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
 
     CliRun cli(const std::string& command, const std::vector<std::string>& args) {
-        std::string cmd = "cd " + quoted(dir.string()) + " && " +
-                          quoted(KESTREL_BINARY_DIR "/bin/kestrel-cli") + " " + command;
-        for (const std::string& a : args) cmd += " " + quoted(a);
+        std::string cmd = "cd " + test::shellQuoted(dir.string()) + " && " +
+                          test::shellQuoted(KESTREL_BINARY_DIR "/bin/kestrel-cli") + " " + command;
+        for (const std::string& a : args) cmd += " " + test::shellQuoted(a);
         cmd += " 2>stderr.txt >/dev/null";
         CliRun run;
         const int rc = std::system(cmd.c_str());
         run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-        run.err = slurp(dir / "stderr.txt");
+        run.err = test::fileContents(dir / "stderr.txt");
         return run;
     }
 
@@ -83,7 +72,8 @@ class ViewKindOptionsTest : public ::testing::Test {
 
 // The perspective of the sample house as the program wrote it before it knew view kinds.
 TEST_F(ViewKindOptionsTest, TwoPointWritesTheSameBytesAsEver) {
-    const std::string golden = slurp(KESTREL_SOURCE_DIR "/tests/cli/golden/sample-house-45.jwc");
+    const std::string golden =
+        test::fileContents(KESTREL_SOURCE_DIR "/tests/cli/golden/sample-house-45.jwc");
     ASSERT_FALSE(golden.empty());
     ASSERT_EQ(cli("convert", {"--angle=45", "--horizon", "-o", "plain.jwc", SampleHouse}).status,
               0);
@@ -91,8 +81,8 @@ TEST_F(ViewKindOptionsTest, TwoPointWritesTheSameBytesAsEver) {
                               "named.jwc", SampleHouse})
                   .status,
               0);
-    EXPECT_EQ(slurp(dir / "plain.jwc"), golden);
-    EXPECT_EQ(slurp(dir / "named.jwc"), golden);
+    EXPECT_EQ(test::fileContents(dir / "plain.jwc"), golden);
+    EXPECT_EQ(test::fileContents(dir / "named.jwc"), golden);
 }
 
 TEST_F(ViewKindOptionsTest, BirdAndParallelMoveTheLinesButKeepTheLayout) {
