@@ -1,6 +1,7 @@
 // The kestrel executable: the main window over the shared commands, and the event loop.
 #include "platform/qt/qt_main_controller.h"
 #include "platform/qt/qt_main_window.h"
+#include "platform/qt/qt_path_bytes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,10 +11,16 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The message boxes and dialogs speak Japanese in the form's face too.
     QApplication::setFont(kestrel::formFont());
-    // Installed beside the binary as <prefix>/bin and <prefix>/share/kestrel.
-    const QString data = QDir(QCoreApplication::applicationDirPath())
-                             .absoluteFilePath(QStringLiteral("../share/kestrel"));
-    kestrel::QtMainController controller(nullptr, QDir::cleanPath(data).toStdString());
+    // Installed beside the binary as <prefix>/bin and <prefix>/share/kestrel; the prefix is
+    // taken as bytes, as Qt's decoding of it could change a name that is no UTF-8.
+    const std::string program = kestrel::programPathBytes();
+    const std::string data =
+        program.empty()
+            ? QDir::cleanPath(
+                  QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../share/kestrel"))
+                  .toStdString()
+            : kestrel::dataFolderBeside(program);
+    kestrel::QtMainController controller(nullptr, data);
     std::vector<std::string> drawings;
     // Names are the bytes given: a Shift-JIS name is no valid text, and decoding it would change
     // it.

@@ -33,12 +33,14 @@ class QueuedDialogs final : public FormDialogs {
                                     const QString& filter) override {
         dialogs.push_back(
             {"open", title.toStdString(), folder.toStdString(), filter.toStdString()});
+        offered.push_back(folder);
         return next();
     }
     std::optional<QString> saveFile(QWidget*, const QString& title, const QString& proposed,
                                     const QString& filter) override {
         dialogs.push_back(
             {"save", title.toStdString(), proposed.toStdString(), filter.toStdString()});
+        offered.push_back(proposed);
         return next();
     }
     bool openDocument(const QString& path) override {
@@ -61,6 +63,11 @@ class QueuedDialogs final : public FormDialogs {
     };
     std::deque<Answer> answers;
     std::deque<std::string> paths;
+    // Answers as a dialog's own text, taken before `paths`: how a real dialog gives a name
+    // that is no UTF-8.
+    std::deque<QString> dialogTexts;
+    // What each file dialog was offered, as the dialog received it.
+    std::vector<QString> offered;
     std::vector<Message> messages;
     std::vector<Dialog> dialogs;
     std::vector<std::string> documents;
@@ -72,6 +79,11 @@ class QueuedDialogs final : public FormDialogs {
 
   private:
     std::optional<QString> next() {
+        if (!dialogTexts.empty()) {
+            const QString p = dialogTexts.front();
+            dialogTexts.pop_front();
+            return p;
+        }
         if (paths.empty()) return std::nullopt;
         const QString p = QString::fromStdString(paths.front());
         paths.pop_front();

@@ -3,6 +3,7 @@
 
 #include "platform/qt/qt_form_dialogs.h"
 #include "platform/qt/qt_main_window.h"
+#include "platform/qt/qt_path_bytes.h"
 #include "platform/qt/qt_preview_widget.h"
 #include "platform/qt/qt_raster_surface.h"
 
@@ -155,21 +156,23 @@ std::optional<std::string> QtForm::openDialog(const std::string& title, const st
                                               const std::string& filter) {
     // The initial name is a pattern ("*.JWC"): the filter already does its work, and the
     // dialog starts in the current folder, the one of the drawing read last.
-    const auto path = dialogs_.openFile(&window_, q(title), QDir::currentPath(), q(filter));
+    const std::string folder = currentFolderBytes();
+    const QString start = folder.empty() ? QDir::currentPath() : pathForDialog(folder);
+    const auto path = dialogs_.openFile(&window_, q(title), start, q(filter));
     if (!path) return std::nullopt;
-    return u(*path);
+    return pathFromDialog(*path, folder.empty() ? folder : folder + "/");
 }
 
 std::optional<std::string> QtForm::saveDialog(const std::string& title,
                                               const std::string& proposedPath,
                                               const std::string& filter) {
-    const auto path = dialogs_.saveFile(&window_, q(title), q(proposedPath), q(filter));
+    const auto path = dialogs_.saveFile(&window_, q(title), pathForDialog(proposedPath), q(filter));
     if (!path) return std::nullopt;
-    return u(*path);
+    return pathFromDialog(*path, proposedPath);
 }
 
 bool QtForm::openDocument(const std::string& path) {
-    return dialogs_.openDocument(q(path));
+    return dialogs_.openDocument(pathForDialog(path));
 }
 
 Surface& QtForm::surface() {
