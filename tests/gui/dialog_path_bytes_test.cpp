@@ -3,6 +3,7 @@
 #include "gui_fixture.h"
 
 #include "drawing/save_command.h"
+#include "platform/qt/qt_form.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_path_bytes.h"
 
@@ -99,6 +100,18 @@ TEST_F(DialogPathBytes, SaveDialogsOfferTakenKeepsTheFolderBytes) {
     EXPECT_EQ(names.size(), 1u + names.count("data")); // no file under a mangled folder name
 }
 
+// The window's export, offered the shown drawing's name, writes beside it when that is taken.
+TEST_F(DialogPathBytes, ExportDialogsOfferTakenKeepsTheFolderBytes) {
+    app->start({drawing});
+    const std::string offered = folderBytes + "/house.pdf";
+    dialogs.dialogTexts.push_back(shown(offered));
+    app->window().exportAction()->trigger();
+    ASSERT_EQ(dialogs.offered.size(), 1u);
+    EXPECT_EQ(dialogs.offered[0], shown(offered));
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text;
+    EXPECT_GT(fs::file_size(offered), 0u);
+}
+
 // A drawing chosen in the current folder, which is no UTF-8, is read from that folder.
 TEST_F(DialogPathBytes, OpenDialogStartsInTheCurrentFolderAndReadsFromIt) {
     fs::current_path(folderBytes);
@@ -107,7 +120,8 @@ TEST_F(DialogPathBytes, OpenDialogStartsInTheCurrentFolderAndReadsFromIt) {
     ASSERT_EQ(dialogs.offered.size(), 1u);
     EXPECT_EQ(dialogs.offered[0], shown(folderBytes));
     EXPECT_EQ(app->workspace().FileList[0][0], drawing);
-    EXPECT_EQ(app->workspace().drawing.LineLast, 3); // the four walls were read
+    EXPECT_EQ(app->form().text(Control::TEXT1), drawing); // the label gives back its bytes
+    EXPECT_EQ(app->workspace().drawing.LineLast, 3);      // the four walls were read
 }
 
 } // namespace

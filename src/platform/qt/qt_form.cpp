@@ -68,7 +68,10 @@ std::string QtForm::text(Control c) const {
     if (c == Control::WARNINGS) return warningsSetting_;
     const TextControl t = textControl(c);
     if (t.isChoice) return u(window_.viewKind()->currentData().toString());
-    return u(t.isLabel ? window_.label(t.number)->text() : window_.edit(t.number)->text());
+    if (!t.isLabel) return u(window_.edit(t.number)->text());
+    const QString shown = window_.label(t.number)->text();
+    const std::string& given = labelBytes_[static_cast<std::size_t>(t.number)];
+    return shown == q(given) ? given : u(shown);
 }
 
 void QtForm::setText(Control c, const std::string& text) {
@@ -81,9 +84,10 @@ void QtForm::setText(Control c, const std::string& text) {
         // A name that is no kind leaves the choice as it is.
         const int index = window_.viewKind()->findData(q(text));
         if (index >= 0) window_.viewKind()->setCurrentIndex(index);
-    } else if (t.isLabel)
+    } else if (t.isLabel) {
+        labelBytes_[static_cast<std::size_t>(t.number)] = text;
         window_.label(t.number)->setText(q(text));
-    else
+    } else
         window_.edit(t.number)->setText(q(text));
 }
 

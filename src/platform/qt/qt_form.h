@@ -3,6 +3,7 @@
 
 #include "platform/form.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -55,6 +56,9 @@ class QtForm final : public Form {
     FormDialogs& dialogs_;
     std::string warningsSetting_ = "on";
     std::string currentDrawing_; // the file name warnings are given under
+    // What each label was last given, as bytes: a path in one that is no UTF-8 is shown
+    // changed, and is read back as it was given while the label still shows it.
+    std::array<std::string, 7> labelBytes_;
     std::vector<std::string> warnings_;
 };
 
