@@ -1,6 +1,7 @@
 // kestrel-cli's printed outputs end to end, each file checked by an independent reader:
 // poppler for PDF, the SVG text itself, ezdxf for DXF.
 #include "cli_fixture.h"
+#include "composed_drawings.h"
 #include "platform/text_encoding.h"
 
 #include <cmath>
@@ -252,20 +253,8 @@ TEST_F(PaperOutputTest, TextsCanBeFoundInThePdf) {
     EXPECT_NE(fonts.out.find("+IPAPGothic"), std::string::npos) << "a subset, embedded";
 }
 
-// The smallest drawing that converts (walls 0+2500 on 0-0, one elevation pair).
-JwcComposer convertibleHouse() {
-    JwcComposer c;
-    c.groupScale(0, 100);
-    c.point(50, 200, 0).point(250, 50, 40).point(150, 50, 32);
-    c.text(50, 190, 60, 190, "0+2500", 1, 0);
-    c.line(50, 200, 130, 200, 1, 1, 0).line(50, 200, 50, 260, 1, 1, 0);
-    c.line(250, 50, 250, 80, 1, 3, 40).line(260, 50, 260, 70, 1, 1, 40);
-    c.line(150, 50, 150, 80, 1, 3, 32).line(140, 50, 140, 75, 1, 1, 32);
-    return c;
-}
-
 TEST_F(PaperOutputTest, APdfHasAPageForEachDrawingAndThePerspective) {
-    write("a.jwc", convertibleHouse());
+    write("a.jwc", test::smallestHouse());
     write("b.jwc", sixPens());
     ASSERT_EQ(cli("render", {"-o", "two.pdf", "a.jwc", "b.jwc"}).status, 0);
     EXPECT_EQ(pageCount((dir / "two.pdf").string()), 2);
