@@ -2,16 +2,12 @@
 // render at that angle gives, or one PDF page per angle; bad turns refused with status 2.
 #include "cli_runner.h"
 #include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace kestrel {
@@ -29,34 +25,22 @@ const std::string SampleHouse = KESTREL_SOURCE_DIR "/samples/sample-house.jwc";
 
 class TurnFramesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = fs::temp_directory_path() / ("kestrel-turn-" + std::to_string(::getpid()) + name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    int render(const std::vector<std::string>& args) {
-        std::string cmd = "cd " + test::shellQuoted(dir.string()) + " && " +
-                          test::shellQuoted(KESTREL_BINARY_DIR "/bin/kestrel-cli") + " render";
-        for (const std::string& a : args) cmd += " " + test::shellQuoted(a);
-        cmd += " 2>stderr.txt >/dev/null";
-        const int rc = std::system(cmd.c_str());
-        err = test::fileContents(dir / "stderr.txt");
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    // The streams are kept outside the folder, so that it holds only the frames.
+    int render(std::vector<std::string> args) {
+        args.insert(args.begin(), "render");
+        const test::CliRun run = test::runCli(dir, args, streams.path());
+        err = run.err;
+        return run.status;
     }
     std::vector<std::string> filesMade() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.path().filename() != "stderr.txt") names.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    fs::path dir;
+    test::TempFolder folder{"turn"}, streams{"turn-io"};
+    fs::path dir = folder.path();
     std::string err;
 };
 
@@ -112,6 +96,54 @@ TEST_F(TurnFramesTest, APdfHoldsOnePagePerAngle) {
     const std::string pdf = test::fileContents(dir / "turn.pdf");
     EXPECT_EQ(count(pdf, "/Type /Page") - count(pdf, "/Type /Pages"), 10);
 }
+
+// --fit with --turn: the building's extent changes a great deal from 0 to 90 degrees, so each
+// frame must be framed on its own lines, never on the first frame's or the sheet.
+struct FittedTurn {
+    const char* name;
+    const char* extension;
+    std::vector<std::string> look; // options every frame and every single render share
+};
+
+class FittedTurnTest : public TurnFramesTest, public ::testing::WithParamInterface<FittedTurn> {
+  protected:
+    std::string single(const std::string& angle, bool fit) {
+        const std::string name =
+            std::string(fit ? "fit-" : "whole-") + angle + GetParam().extension;
+        std::vector<std::string> args = {"--result", "--angle=" + angle, "-o", name};
+        if (fit) args.push_back("--fit");
+        args.insert(args.end(), GetParam().look.begin(), GetParam().look.end());
+        args.push_back(ExampleHouse);
+        EXPECT_EQ(render(args), 0) << err;
+        return test::fileContents(dir / name);
+    }
+    const std::string ExampleHouse = KESTREL_SOURCE_DIR "/samples/example-l-house.jwc";
+};
+
+TEST_P(FittedTurnTest, EveryFrameIsTheFittedSingleRenderAtItsAngle) {
+    const std::string ext = GetParam().extension;
+    std::vector<std::string> args = {"--result", "--fit", "--turn=0:90:45", "-o", "f" + ext};
+    args.insert(args.end(), GetParam().look.begin(), GetParam().look.end());
+    args.push_back(ExampleHouse);
+    ASSERT_EQ(render(args), 0) << err;
+    const char* angles[] = {"0", "45", "90"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string frame = test::fileContents(dir / ("f-00" + std::to_string(i) + ext));
+        ASSERT_FALSE(frame.empty()) << "frame " << i;
+        EXPECT_EQ(frame, single(angles[i], /*fit=*/true)) << "frame " << i;
+        EXPECT_NE(frame, single(angles[i], /*fit=*/false)) << "frame " << i << " is not fitted";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, FittedTurnTest,
+    ::testing::Values(FittedTurn{"preview", ".png", {}},
+                      FittedTurn{"fullHd", ".png", {"--size=1920x1080"}},
+                      FittedTurn{"tall", ".png", {"--size=300x900", "--horizon"}},
+                      FittedTurn{"birdsEye", ".png", {"--view=bird", "--eye-height=12000"}},
+                      FittedTurn{"hiddenLinesRemoved", ".png", {"--hidden-lines=remove"}},
+                      FittedTurn{"svg", ".svg", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct BadTurn {
     const char* name;
