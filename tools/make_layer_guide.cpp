@@ -230,7 +230,7 @@ class GuideWriter {
         QList<QImage> images;
         double tallest = 0;
         for (const QString& file : b.files) {
-            images.append(loadNamed(file));
+            images.append(loadNamed(file, /*enlarge=*/2));
             if (images.last().isNull()) return false;
             const double scale =
                 std::min(column / images.last().width(), mm(70) / images.last().height());
@@ -261,10 +261,10 @@ class GuideWriter {
     }
 
     // A picture named in the source: found in the picture folder, trimmed when it asks.
-    QImage loadNamed(const QString& file) const {
+    QImage loadNamed(const QString& file, int enlarge = 4) const {
         const bool trim = file.endsWith("#trim");
         const QString path = pictures_ + "/" + (trim ? file.chopped(5) : file);
-        QImage image = load(path);
+        QImage image = load(path, enlarge);
         if (trim && !image.isNull()) image = trimmed(image);
         if (image.isNull())
             std::fprintf(stderr, "make_layer_guide: cannot read the picture %s\n",
@@ -272,12 +272,13 @@ class GuideWriter {
         return image;
     }
 
-    // A vector picture is drawn four times its own size, fine enough for print once placed.
-    static QImage load(const QString& path) {
+    // A vector picture is drawn `enlarge` times its own size: four is fine enough for print
+    // across the page, two for a picture in a row, at half the width or less.
+    static QImage load(const QString& path, int enlarge) {
         if (!path.endsWith(".svg")) return QImage(path);
         QSvgRenderer svg(path);
         if (!svg.isValid()) return {};
-        QImage image((svg.viewBoxF().size() * 4).toSize(), QImage::Format_RGB32);
+        QImage image((svg.viewBoxF().size() * enlarge).toSize(), QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter p(&image);
         svg.render(&p);

@@ -2,10 +2,10 @@
 // the name from a save dialog used as the bytes the system gave, the file replaced whole.
 #include "platform/qt/qt_preview_export.h"
 
+#include "app/main_form_commands.h"
 #include "app/messages.h"
 #include "display/display_pipeline.h"
 #include "display/paper_renderer.h"
-#include "drawing/save_command.h"
 #include "platform/cairo_paper_surface.h"
 #include "platform/dxf_export.h"
 #include "platform/file_replace.h"
@@ -22,10 +22,8 @@ namespace kestrel {
 namespace {
 
 constexpr const char* DialogTitle = "書き出し";
-constexpr const char* ErrorCaption = "エラー";
 constexpr const char* NoteCaption = "注意";
 constexpr const char* NothingShown = "書き出す図面がありません";
-constexpr const char* NotWritten = "ファイルを保存できません：";
 
 struct KindName {
     PreviewExportKind kind;
@@ -158,7 +156,7 @@ void exportPreview(const Workspace& ws, int width, int height, const std::string
     const PreviewExportBytes out = previewExportBytes(ws, *exportKind, width, height);
     if (!out.bytes)
         return say(dialogs, parent, ErrorCaption,
-                   out.problem.empty() ? NotWritten + shown : out.problem);
+                   out.problem.empty() ? cannotSaveText(shown) : out.problem);
     // The name goes to the system as the bytes it gave the dialog, whatever their encoding.
     if (const SaveResult saved =
             replaceFileWhole(QFile::encodeName(target).toStdString(), *out.bytes);
