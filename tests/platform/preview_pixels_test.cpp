@@ -36,7 +36,7 @@ class PreviewPixels : public testing::TestWithParam<PixelCase> {};
 
 // A box a quarter of the sheet wide: many lines cross its edges, and dashes are cut near it.
 void zoomIn(ViewState& v) {
-    v.ZoomState = 2;
+    v.ZoomState = ZoomStep::Stretching;
     v.ViewX1 = 150, v.ViewY1 = -180, v.ViewX2 = 255, v.ViewY2 = -110;
 }
 
