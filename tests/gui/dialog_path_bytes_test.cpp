@@ -2,7 +2,7 @@
 // dialogs show Qt's decoding of a name, and what they return is turned back into its bytes.
 #include "gui_fixture.h"
 
-#include "drawing/save_command.h"
+#include "app/main_form_commands.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_path_bytes.h"
