@@ -16,7 +16,7 @@ void ZUMENBYOUGA(Workspace& ws, Form& form, const std::string& path) {
     int overflow = 0;
     READDRAWING(path, ws.drawing, ws.drawing.FileVariant, overflow);
     ws.drawing.LastReadOverflow = overflow;
-    DISPGRAPH(ws, form.surface(), ws.drawing.FileVariant, static_cast<float>(overflow));
+    DISPGRAPH(ws, form.surface(), ws.drawing.FileVariant, overflow == 1);
     form.surfaceChanged();
 }
 

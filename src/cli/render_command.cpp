@@ -140,7 +140,7 @@ int draw(const RenderCall& call, Workspace& ws, Surface& surface) {
 // with the one its read gave.
 void redraw(Workspace& ws, Surface& surface) {
     const int overflow = ws.view.ResultShown == 1 ? 0 : ws.drawing.LastReadOverflow;
-    DISPGRAPH(ws, surface, ws.drawing.FileVariant, static_cast<float>(overflow));
+    DISPGRAPH(ws, surface, ws.drawing.FileVariant, overflow == 1);
 }
 
 struct Painted {

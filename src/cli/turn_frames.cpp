@@ -102,7 +102,7 @@ bool writeDocumentFrame(Converted& c, VectorSurface& document) {
     if (c.fit)
         FITVIEW(*c.ws, document);
     else
-        DISPGRAPH(*c.ws, document, c.ws->drawing.FileVariant, 0);
+        DISPGRAPH(*c.ws, document, c.ws->drawing.FileVariant, false);
     return document.ok();
 }
 

@@ -114,7 +114,7 @@ void drawDrawing(Workspace& ws, Surface& s) {
     const LayerShows shows = layerShows(t);
     drawKind(t.LineTable, t.LineLast, shows, [&](int i, bool grey) {
         const LineRecord& l = t.LineTable[i];
-        const float colour = grey ? GreyColour : penColour(l.pen);
+        const int colour = grey ? GreyColour : penColour(l.pen);
         DRAWSEN(s, v, l.x1, l.y1, l.x2, l.y2, colour, l.lineType, pp);
     });
     drawKind(t.ArcTable, t.ArcLast, shows, [&](int i, bool grey) {
@@ -143,9 +143,9 @@ bool layerDrawn(const DrawingTables& t, int code) {
     return layerShown(t, code) != hidden;
 }
 
-void DISPGRAPH(Workspace& ws, Surface& s, std::int16_t FileVariant, float overflow) {
+void DISPGRAPH(Workspace& ws, Surface& s, std::int16_t FileVariant, bool overflow) {
     ViewState& v = ws.view;
-    const bool rejected = FileVariant == -1 || overflow == 1;
+    const bool rejected = FileVariant == -1 || overflow;
     v.SheetWidth = rejected ? RejectedWidth : sheetWidth(ws.drawing);
     setView(v, s);
     s.setViewport(0, 0, v.SurfaceWidth, v.SurfaceHeight);
@@ -154,7 +154,7 @@ void DISPGRAPH(Workspace& ws, Surface& s, std::int16_t FileVariant, float overfl
     v.PixelPair = s.deviceToWorldX(2) - s.deviceToWorldX(0);
     if (v.ResultShown == 1) return drawResult(ws, s);
     if (FileVariant == -1) return drawNotJwc(ws.drawing, v, s);
-    if (overflow == 1) return drawOverflow(ws.drawing, v, s);
+    if (overflow) return drawOverflow(ws.drawing, v, s);
     drawDrawing(ws, s);
 }
 

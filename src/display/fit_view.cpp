@@ -69,7 +69,7 @@ void FITVIEW(Workspace& ws, Surface& s) {
         // The pipeline shows the view box while a box is being drawn, as after a zoom.
         v.ZoomState = 2;
     }
-    DISPGRAPH(ws, s, ws.drawing.FileVariant, refused ? 1.0f : 0.0f);
+    DISPGRAPH(ws, s, ws.drawing.FileVariant, refused);
     v.ZoomState = 0;
 }
 

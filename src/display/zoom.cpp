@@ -16,7 +16,7 @@ constexpr int BoxColour = 8;
 // while the counters still describe the drawing read before it.
 void redraw(Workspace& ws, Surface& s) {
     const bool refused = ws.view.ResultShown == 0 && ws.drawing.LastReadOverflow == 1;
-    DISPGRAPH(ws, s, ws.drawing.FileVariant, refused ? 1.0f : 0.0f);
+    DISPGRAPH(ws, s, ws.drawing.FileVariant, refused);
 }
 } // namespace
 
@@ -56,8 +56,7 @@ void OP1_MOUSEMOVE(Workspace& ws, Surface& s, float x, float y) {
     } else if (v.ZoomState == 2) {
         v.SheetWidth = s.deviceToWorldX(x);
         v.SheetHeight = s.deviceToWorldY(y);
-        float spare = 0;
-        XORBOX(s, v.ViewX1, v.ViewY1, v.SheetWidth, v.SheetHeight, v.BoxLastX, v.BoxLastY, spare);
+        XORBOX(s, v.ViewX1, v.ViewY1, v.SheetWidth, v.SheetHeight, v.BoxLastX, v.BoxLastY);
         v.BoxLastX = v.SheetWidth;
         v.BoxLastY = v.SheetHeight;
     }

@@ -192,7 +192,7 @@ bool projectDrawing(Workspace& ws, Form& form, int k, float scale) {
 void showResult(Workspace& ws, Form& form) {
     ws.view.ZoomState = 0;
     ws.view.ResultShown = 1;
-    DISPGRAPH(ws, form.surface(), ws.drawing.FileVariant, 0);
+    DISPGRAPH(ws, form.surface(), ws.drawing.FileVariant, false);
     form.surfaceChanged();
 }
 

@@ -32,7 +32,7 @@ void redrawInShownView(Workspace& ws, Surface& s) {
     ViewState& v = ws.view;
     const bool zoomed = v.ZoomState == 0 && !isFullSheet(v);
     if (zoomed) v.ZoomState = 2;
-    DISPGRAPH(ws, s, ws.drawing.FileVariant, 0);
+    DISPGRAPH(ws, s, ws.drawing.FileVariant, false);
     if (zoomed) v.ZoomState = 0;
 }
 

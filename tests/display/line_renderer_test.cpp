@@ -1,5 +1,6 @@
 // Line types cut into pieces of whole device pixels, the off-view test and very long lines.
 #include "display/line_renderer.h"
+#include "display/palette_colour.h"
 #include "platform/surface_recording.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,8 @@ TEST_P(LinePatternTest, PiecesLieAtTheirPixelOffsets) {
     RecordingSurface s;
     ViewState v;
     const float len = c.lengthPx / PxPerUnit;
-    DRAWSEN(s, v, X0, Y0, X0 + c.ux * len, Y0 + c.uy * len, 7, c.lineType, PixelPair);
+    DRAWSEN(s, v, X0, Y0, X0 + c.ux * len, Y0 + c.uy * len, 7, wholeLineType(c.lineType),
+            PixelPair);
     ASSERT_EQ(s.segments().size(), c.expected.size());
     for (std::size_t i = 0; i < c.expected.size(); ++i) {
         const auto& seg = s.segments()[i];
@@ -106,10 +108,12 @@ TEST(LineRendererTest, PatternLengthsStayInPixelsWhateverTheZoom) {
     }
 }
 
+// Colours given as numbers (the arcs', the texts') reach the line as palette numbers.
 TEST(LineRendererTest, ColourIsRoundedHalvesAwayFromZero) {
     RecordingSurface s;
     ViewState v;
-    for (const float colour : {4.5f, 4.49f, 12.5f}) DRAWSEN(s, v, 0, 0, 1, 1, colour, 1, 2);
+    for (const float colour : {4.5f, 4.49f, 12.5f})
+        DRAWSEN(s, v, 0, 0, 1, 1, paletteColour(colour), 1, 2);
     ASSERT_EQ(s.segments().size(), 3u);
     EXPECT_EQ(s.segments()[0].colour, 5);
     EXPECT_EQ(s.segments()[1].colour, 4);
@@ -221,9 +225,9 @@ TEST_P(NearViewTest, ZoomedViewLeavesOutOnlyPiecesOffTheSurface) {
     idle.setWindow(0, -0.710429f, 1, 0);
     ViewState v;
     v.ZoomState = 2;
-    DRAWSEN(zoomed, v, x1, y1, x2, y2, 15, c.lineType, pixelPair);
+    DRAWSEN(zoomed, v, x1, y1, x2, y2, 15, wholeLineType(c.lineType), pixelPair);
     v.ZoomState = 0;
-    DRAWSEN(idle, v, x1, y1, x2, y2, 15, c.lineType, pixelPair);
+    DRAWSEN(idle, v, x1, y1, x2, y2, 15, wholeLineType(c.lineType), pixelPair);
     const auto want = onSurface(idle), got = onSurface(zoomed);
     ASSERT_GT(want.size(), 10u);
     ASSERT_EQ(got.size(), want.size());

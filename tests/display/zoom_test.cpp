@@ -258,8 +258,8 @@ TEST_F(ZoomTest, OverflowMessageIsDrawnAgainAfterARightClick) {
 
 TEST(XorBoxTest, ErasesTheLastOutlineThenDrawsTheNew) {
     RecordingSurface s;
-    float ax = 1, ay = 2, cx = 30, cy = 40, lx = 10, ly = 20, spare = 99;
-    XORBOX(s, ax, ay, cx, cy, lx, ly, spare);
+    float ax = 1, ay = 2, cx = 30, cy = 40, lx = 10, ly = 20;
+    XORBOX(s, ax, ay, cx, cy, lx, ly);
     EXPECT_EQ(s.log(), (std::vector<std::string>{"xor 1 2 10 20 c8", "xor 1 2 30 40 c8"}));
     EXPECT_EQ(lx, 10);
     EXPECT_EQ(cx, 30);
