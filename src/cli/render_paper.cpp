@@ -2,18 +2,19 @@
 #include "cli/render_paper.h"
 
 #include "app/drawing_load.h"
+#include "app/messages.h"
 #include "display/paper_renderer.h"
 #include "perspective/conversion.h"
 #include "platform/cairo_paper_surface.h"
 #include "platform/dxf_export.h"
+#include "platform/pdf_paper_surface.h"
+#include "platform/svg_paper_surface.h"
 
 #include <iostream>
 
 namespace kestrel {
 
 namespace {
-
-constexpr const char* NotJwc = "ｊｗｃファイルではありません";
 
 // A drawing the reader refused gets its message as the window would show it, and a page
 // saying so; anything else its own page, with a word on standard error when the paper could
@@ -22,8 +23,8 @@ void drawingPage(const Workspace& ws, BatchForm& form, const std::string& path,
                  const PaperStyle& style, PaperSurface& s) {
     const DrawingTables& t = ws.drawing;
     if (t.FileVariant == -1 || t.LastReadOverflow != 0) {
-        const std::string text = t.FileVariant == -1 ? NotJwc : overflowText(t);
-        form.message("エラー", text, Buttons::Ok);
+        const std::string text = t.FileVariant == -1 ? NotJwcText : overflowText(t);
+        form.message(ErrorCaption, text, Buttons::Ok);
         return drawMessagePage(path + "\n" + text, s);
     }
     const std::string_view note = paperNoteText(paperPageOf(t).note);
@@ -43,23 +44,39 @@ std::optional<std::string> dxfOf(const PaperRequest& r, Workspace& ws, BatchForm
     ZUMENBYOUGA(ws, form, r.lastRead);
     const DrawingTables& t = ws.drawing;
     if (t.FileVariant == -1 || t.LastReadOverflow != 0) {
-        form.message("エラー", t.FileVariant == -1 ? NotJwc : overflowText(t), Buttons::Ok);
+        form.message(ErrorCaption, t.FileVariant == -1 ? NotJwcText : overflowText(t), Buttons::Ok);
         return std::nullopt;
     }
     return drawingDxf(t, r.style.penWidths);
 }
 
-CairoPaperSurface::Format cairoFormat(PaperKind kind) {
-    if (kind == PaperKind::Svg) return CairoPaperSurface::Format::Svg;
-    if (kind == PaperKind::Png) return CairoPaperSurface::Format::Png;
-    return CairoPaperSurface::Format::Pdf;
-}
-
 } // namespace
 
 std::string overflowText(const DrawingTables& t) {
-    return "要素数オーバー\n  線  の数：" + t.HeaderLines[2] + "\n円  弧の数：" + t.HeaderLines[3] +
-           "\n文字列の数：" + t.HeaderLines[4] + "\n実  点の数：" + t.HeaderLines[5];
+    return overflowMessage(t.HeaderLines);
+}
+
+// Every page the request asks for, then the document's bytes; the PDF writer and Cairo's
+// surfaces end their documents alike.
+template <class Surface>
+std::optional<std::string> pagesOf(const PaperRequest& r, Workspace& ws, BatchForm& form,
+                                   Surface& surface) {
+    if (r.kind == PaperKind::Pdf) {
+        for (const std::string& path : r.view.inputs) {
+            ZUMENBYOUGA(ws, form, path);
+            drawingPage(ws, form, path, r.style, surface);
+        }
+    } else if (!r.result) {
+        ZUMENBYOUGA(ws, form, r.lastRead);
+        drawingPage(ws, form, r.lastRead, r.style, surface);
+    }
+    if (r.result) {
+        BUTTON10_ON(ws, form);
+        resultPage(ws, r.style, surface);
+    }
+    std::string bytes;
+    if (!surface.finish(bytes)) return std::nullopt;
+    return bytes;
 }
 
 PaperOutput paintPaper(const PaperRequest& r) {
@@ -69,25 +86,20 @@ PaperOutput paintPaper(const PaperRequest& r) {
     PaperOutput out;
     if (r.kind == PaperKind::Dxf) {
         out.bytes = dxfOf(r, *ws, form);
-        out.messages = form.messageCount();
-        return out;
+    } else if (r.kind == PaperKind::Pdf) {
+        // Our own writer: Cairo's prints and compresses every number at length, ten times
+        // slower for the same page (paper_bench).
+        PdfPaperSurface surface;
+        out.bytes = pagesOf(r, *ws, form, surface);
+    } else if (r.kind == PaperKind::Svg) {
+        // Our own writer as well: Cairo's draws every text as glyph outlines, which no reader
+        // can select, and takes thirty times as long.
+        SvgPaperSurface surface;
+        out.bytes = pagesOf(r, *ws, form, surface);
+    } else {
+        CairoPaperSurface surface(CairoPaperSurface::Format::Png, r.dpi);
+        out.bytes = pagesOf(r, *ws, form, surface);
     }
-    CairoPaperSurface surface(cairoFormat(r.kind), r.dpi);
-    if (r.kind == PaperKind::Pdf) {
-        for (const std::string& path : r.view.inputs) {
-            ZUMENBYOUGA(*ws, form, path);
-            drawingPage(*ws, form, path, r.style, surface);
-        }
-    } else if (!r.result) {
-        ZUMENBYOUGA(*ws, form, r.lastRead);
-        drawingPage(*ws, form, r.lastRead, r.style, surface);
-    }
-    if (r.result) {
-        BUTTON10_ON(*ws, form);
-        resultPage(*ws, r.style, surface);
-    }
-    std::string bytes;
-    if (surface.finish(bytes)) out.bytes = std::move(bytes);
     out.messages = form.messageCount();
     return out;
 }

@@ -1,8 +1,8 @@
 // Redrawing the preview: the result lines, the drawing in its layer states, or a message.
 #include "display/display_pipeline.h"
 
-#include "app/messages.h"
 #include "display/arc_renderer.h"
+#include "display/display_texts.h"
 #include "display/fit_view.h"
 #include "display/layer_shows.h"
 #include "display/line_renderer.h"
@@ -36,7 +36,7 @@ float sheetWidth(const DrawingTables& t) {
 
 void setView(ViewState& v, Surface& s) {
     const float aspect = viewAspect(v);
-    if (v.ZoomState == 0) {
+    if (v.ZoomState == ZoomStep::Idle) {
         v.SheetHeight = v.SheetWidth * aspect;
         s.setWindow(0, -v.SheetHeight, v.SheetWidth, 0);
         v.ViewX1 = 0, v.ViewY1 = -v.SheetHeight, v.ViewX2 = v.SheetWidth, v.ViewY2 = 0;
@@ -129,7 +129,7 @@ void drawDrawing(Workspace& ws, Surface& s) {
         const TextStyle& style = styleOf(t, x.style);
         const float colour = grey ? GreyColour : penColour(style.attr1);
         DRAWMOJI(s, ws.glyphs, x.x1, x.y1, x.x2, x.y2, static_cast<float>(style.attr3) / 10, colour,
-                 t.TextStrings[i], x.flags & 16, x.flags & 32, pp);
+                 t.TextStrings[i], (x.flags & 16) != 0, (x.flags & 32) != 0, pp);
     });
     drawKind(t.PointTable, t.PointLast, shows, [&](int i, bool grey) {
         const PointRecord& p = t.PointTable[i];

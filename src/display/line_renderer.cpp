@@ -238,7 +238,7 @@ void DRAWSEN(Surface& s, const ViewState& v, float x1, float y1, float x2, float
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
         return;
     const Segment l{{x1, y1}, {x2, y2}};
-    if (v.ZoomState != 0 && offView(s, v, l)) return;
+    if (v.ZoomState != ZoomStep::Idle && offView(s, v, l)) return;
     const Pen pen{s, colour};
     if (t->kind == Kind::solid) {
         pen(l.a, l.b);
@@ -251,7 +251,7 @@ void DRAWSEN(Surface& s, const ViewState& v, float x1, float y1, float x2, float
         return;
     }
     if (!(L / t->period <= MaxPeriods)) return cutLongLine(pen, l, *t, pixelPair, viewBox(s, v));
-    if (v.ZoomState == 0) return cut(pen, l, *t, L, pixelPair, nullptr);
+    if (v.ZoomState == ZoomStep::Idle) return cut(pen, l, *t, L, pixelPair, nullptr);
     // Zoomed in, a long line's periods mostly lie beyond the view: those are not cut at all.
     const Box near = nearView(s, v, pixelPair * t->period / 2);
     cut(pen, l, *t, L, pixelPair, &near);

@@ -6,7 +6,6 @@
 #include "display/display_pipeline.h"
 #include "display/fit_view.h"
 #include "display/zoom.h"
-#include "drawing/save_command.h"
 #include "perspective/conversion.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_form_dialogs.h"
@@ -112,7 +111,7 @@ void QtMainController::previewResized(int width, int height) {
     ws_->view.SurfaceHeight = static_cast<std::int16_t>(std::min(height, 32767));
     if (busy_) return;
     run([&] {
-        ws_->view.ZoomState = 0;
+        ws_->view.ZoomState = ZoomStep::Idle;
         const bool refused = ws_->view.ResultShown == 0 && ws_->drawing.LastReadOverflow == 1;
         DISPGRAPH(*ws_, *surface_, ws_->drawing.FileVariant, refused);
     });

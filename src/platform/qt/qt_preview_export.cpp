@@ -2,15 +2,16 @@
 // the name from a save dialog used as the bytes the system gave, the file replaced whole.
 #include "platform/qt/qt_preview_export.h"
 
+#include "app/main_form_commands.h"
 #include "app/messages.h"
 #include "display/display_pipeline.h"
 #include "display/paper_renderer.h"
-#include "drawing/save_command.h"
-#include "platform/cairo_paper_surface.h"
 #include "platform/dxf_export.h"
 #include "platform/file_replace.h"
+#include "platform/pdf_paper_surface.h"
 #include "platform/qt/qt_form_dialogs.h"
 #include "platform/qt/qt_raster_surface.h"
+#include "platform/svg_paper_surface.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -22,10 +23,8 @@ namespace kestrel {
 namespace {
 
 constexpr const char* DialogTitle = "書き出し";
-constexpr const char* ErrorCaption = "エラー";
 constexpr const char* NoteCaption = "注意";
 constexpr const char* NothingShown = "書き出す図面がありません";
-constexpr const char* NotWritten = "ファイルを保存できません：";
 
 struct KindName {
     PreviewExportKind kind;
@@ -70,8 +69,9 @@ std::optional<std::string> previewPng(const Workspace& ws, int width, int height
     return buffer.data().toStdString();
 }
 
-std::optional<std::string> paperBytes(const Workspace& ws, CairoPaperSurface::Format format) {
-    CairoPaperSurface surface(format);
+// PDF and SVG pages through the same writers as the command line's.
+template <class PaperWriter> std::optional<std::string> paperBytes(const Workspace& ws) {
+    PaperWriter surface;
     const PaperStyle style;
     if (resultShown(ws))
         drawResultPage(ws.model, ws.drawing, style, surface);
@@ -124,9 +124,8 @@ PreviewExportBytes previewExportBytes(const Workspace& ws, PreviewExportKind kin
     if (kind == PreviewExportKind::Png) return {previewPng(ws, width, height), {}};
     if (std::string why = refusal(ws); !why.empty()) return {std::nullopt, why};
     if (kind == PreviewExportKind::Dxf) return {dxfBytes(ws), {}};
-    const auto format = kind == PreviewExportKind::Svg ? CairoPaperSurface::Format::Svg
-                                                       : CairoPaperSurface::Format::Pdf;
-    return {paperBytes(ws, format), {}};
+    if (kind == PreviewExportKind::Svg) return {paperBytes<SvgPaperSurface>(ws), {}};
+    return {paperBytes<PdfPaperSurface>(ws), {}};
 }
 
 const QStringList& previewExportFilters() {
@@ -158,7 +157,7 @@ void exportPreview(const Workspace& ws, int width, int height, const std::string
     const PreviewExportBytes out = previewExportBytes(ws, *exportKind, width, height);
     if (!out.bytes)
         return say(dialogs, parent, ErrorCaption,
-                   out.problem.empty() ? NotWritten + shown : out.problem);
+                   out.problem.empty() ? cannotSaveText(shown) : out.problem);
     // The name goes to the system as the bytes it gave the dialog, whatever their encoding.
     if (const SaveResult saved =
             replaceFileWhole(QFile::encodeName(target).toStdString(), *out.bytes);
