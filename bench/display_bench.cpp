@@ -212,7 +212,7 @@ void BM_DispgraphZoomedRedraw(benchmark::State& state) {
     QtRasterSurface surface(630, 448);
     for (auto _ : state) {
         ViewState& v = ws->view;
-        v.ZoomState = 2;
+        v.ZoomState = ZoomStep::Stretching;
         v.ViewX1 = 150, v.ViewY1 = -180, v.ViewX2 = 255, v.ViewY2 = -110;
         DISPGRAPH(*ws, surface, 1, 0);
         benchmark::DoNotOptimize(surface.image().constBits());

@@ -79,7 +79,7 @@ inline void fillDrawing(Workspace& ws) {
     t.LineLast = MaxLines - 1, t.ArcLast = MaxArcs - 1, t.TextLast = MaxTexts - 1,
     t.PointLast = MaxPoints - 1;
     t.FileVariant = 1;
-    ws.view.ZoomState = 0;
+    ws.view.ZoomState = ZoomStep::Idle;
     ws.view.ResultShown = 0;
 }
 

@@ -1,7 +1,7 @@
 // libFuzzer target: any bytes as a drawing through the execute command, the save command and a
 // read-back of the saved perspective, which must hold exactly the converted lines, all finite.
+#include "app/main_form_commands.h"
 #include "drawing/jwc_reader.h"
-#include "drawing/save_command.h"
 #include "drawing/workspace.h"
 #include "perspective/conversion.h"
 #include "platform/batch_form.h"

@@ -5,12 +5,13 @@
 #include "platform/text_encoding.h"
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace kestrel {
 
 namespace {
+
+using namespace house;
 
 // One drawing unit is a millimetre of paper: 100 real millimetres at 1:100.
 constexpr float RightOriginX = 250, LeftOriginX = 160, GroundY = 140;
@@ -22,54 +23,10 @@ constexpr float Overhang = 5, EaveZ = 52; // the roof edge 0.5 m beyond the wall
 // The wing: in front of the body's east end, 3 m wide, 4 m out, flat roof at 3.2 m.
 constexpr float WingX = 50, WingFront = -40, WingTop = 32;
 
-constexpr std::uint8_t WallPen = 2, OpeningPen = 1, BoundaryPen = 3, RoofPen = 6;
-constexpr std::uint8_t Solid = 1;
-constexpr std::uint8_t ValueStyle = 4, NoteStyle = 5;
+constexpr SheetPlaces Places{RightOriginX, LeftOriginX, GroundY, PlanX, PlanY};
 
-constexpr std::uint8_t code(int group, int layer) {
-    return static_cast<std::uint8_t>(group * 16 + layer);
-}
-
-class Sheet {
-  public:
-    JwcComposer jwc;
-
-    void plan(float x1, float y1, float x2, float y2, std::uint8_t layer) {
-        jwc.line(PlanX + x1, PlanY + y1, PlanX + x2, PlanY + y2, Solid, WallPen, layer);
-    }
-    // Right-side elevations: model X across, height up, from the right origin.
-    void right(float x1, float z1, float x2, float z2, std::uint8_t layer,
-               std::uint8_t pen = WallPen) {
-        jwc.line(RightOriginX + x1, GroundY + z1, RightOriginX + x2, GroundY + z2, Solid, pen,
-                 layer);
-    }
-    // Left-side elevations: model Y runs to the left of the left origin.
-    void left(float y1, float z1, float y2, float z2, std::uint8_t layer,
-              std::uint8_t pen = WallPen) {
-        jwc.line(LeftOriginX - y1, GroundY + z1, LeftOriginX - y2, GroundY + z2, Solid, pen, layer);
-    }
-    void rightBox(float x1, float z1, float x2, float z2, std::uint8_t layer,
-                  std::uint8_t pen = OpeningPen) {
-        right(x1, z1, x2, z1, layer, pen), right(x2, z1, x2, z2, layer, pen);
-        right(x2, z2, x1, z2, layer, pen), right(x1, z2, x1, z1, layer, pen);
-    }
-    void leftBox(float y1, float z1, float y2, float z2, std::uint8_t layer,
-                 std::uint8_t pen = OpeningPen) {
-        left(y1, z1, y2, z1, layer, pen), left(y2, z1, y2, z2, layer, pen);
-        left(y2, z2, y1, z2, layer, pen), left(y1, z2, y1, z1, layer, pen);
-    }
-    void text(float x, float y, std::string_view utf8, std::uint8_t style, std::uint8_t layer) {
-        const std::string sjis = utf8ToSjis(utf8);
-        const float height = style == ValueStyle ? 4 : 5;
-        jwc.text(x, y, x + static_cast<float>(sjis.size()) * height / 2, y, sjis, style, layer);
-    }
-};
-
-void setUp(Sheet& s) {
-    s.jwc.variant(0).paperCode(3).sheetWidth(420).freeText("KESTREL example L-shaped house 1:100");
-    for (int g = 0; g < 16; ++g) s.jwc.groupScale(g, 100);
-    s.jwc.textStyle(ValueStyle, 4, 40, 40, 0);
-    s.jwc.textStyle(NoteStyle, 1, 50, 50, 0);
+void setUp(HouseSheet& s) {
+    s.setUp("KESTREL example L-shaped house 1:100");
     const struct {
         int code;
         std::string_view name;
@@ -78,13 +35,11 @@ void setUp(Sheet& s) {
                   {code(2, 10), "東妻位置"}, {code(2, 3), "南勾配"},  {code(2, 11), "南屋根"},
                   {code(2, 4), "北勾配"},    {code(2, 12), "北屋根"}, {code(9, 0), "説明"}};
     for (const auto& l : layers) s.jwc.layerName(l.code, utf8ToSjis(l.name));
-    s.jwc.point(PlanX, PlanY, code(0, 0), BoundaryPen);
-    s.jwc.point(LeftOriginX, GroundY, code(2, 0), BoundaryPen);
-    s.jwc.point(RightOriginX, GroundY, code(2, 8), BoundaryPen);
+    s.placeOrigins();
 }
 
 // Pair 0 (2-0/2-8): the body's west gable end and its south wall, both from the corner.
-void drawBody(Sheet& s) {
+void drawBody(HouseSheet& s) {
     const std::uint8_t west = code(2, 0), south = code(2, 8);
     s.left(0, 0, 0, WallTop, west, BoundaryPen);
     s.left(0, 0, BodyDepth, 0, west);
@@ -105,7 +60,7 @@ void drawBody(Sheet& s) {
 
 // Pair 1 (2-1/2-9): the wing. Its boundary lines put its west wall at X = 5 m, in the inside
 // corner with the body's south wall, and its south wall 4 m in front of the body.
-void drawWing(Sheet& s) {
+void drawWing(HouseSheet& s) {
     const std::uint8_t west = code(2, 1), south = code(2, 9);
     s.left(WingFront, 0, WingFront, WingTop, west, BoundaryPen);
     s.left(WingFront, 0, 0, 0, west);
@@ -120,7 +75,7 @@ void drawWing(Sheet& s) {
 
 // Pair 2 (2-2/2-A): the rear gable, drawn as the west end is but standing at X = 8 m: the
 // boundary line on 2-A alone says where.
-void drawRearGable(Sheet& s) {
+void drawRearGable(HouseSheet& s) {
     const std::uint8_t east = code(2, 2), place = code(2, 10);
     s.left(0, 0, 0, WallTop, east, BoundaryPen);
     s.left(BodyDepth, 0, BodyDepth, WallTop, east);
@@ -133,7 +88,7 @@ void drawRearGable(Sheet& s) {
 
 // Pairs 3 and 4: the two roof slopes face on in the right-side layers, each leaning back by
 // its boundary line, which is the slope seen edge-on from the west.
-void drawRoof(Sheet& s) {
+void drawRoof(HouseSheet& s) {
     const std::uint8_t nearLean = code(2, 3), nearFace = code(2, 11);
     const std::uint8_t farLean = code(2, 4), farFace = code(2, 12);
     s.left(-Overhang, EaveZ, BodyDepth / 2, RidgeZ, nearLean, BoundaryPen);
@@ -147,7 +102,7 @@ void drawRoof(Sheet& s) {
 }
 
 // The wing's flat roof from the plan: its outline at 3.2 m on 0-0.
-void drawPlan(Sheet& s) {
+void drawPlan(HouseSheet& s) {
     const std::uint8_t roof = code(0, 0);
     s.text(PlanX + 85, PlanY - 30, "3200", ValueStyle, roof);
     s.plan(WingX, WingFront, BodyWidth, WingFront, roof);
@@ -155,7 +110,7 @@ void drawPlan(Sheet& s) {
     s.plan(WingX, 0, WingX, WingFront, roof);
 }
 
-void drawNotes(Sheet& s) {
+void drawNotes(HouseSheet& s) {
     const std::uint8_t notes = code(9, 0);
     s.text(12, 280, "KESTREL 例題：L字形の家（本体は切妻、下屋は陸屋根）A3・1:100", NoteStyle,
            notes);
@@ -166,17 +121,13 @@ void drawNotes(Sheet& s) {
         "2-3/2-B・2-4/2-C：南と北の屋根面。2-3・2-4の傾いた境界線が勾配",
         "0-0：下屋の陸屋根の外形、文字「3200」が高さ",
     };
-    float y = 60;
-    for (std::string_view line : lines) {
-        s.text(12, y, line, NoteStyle, notes);
-        y -= 9;
-    }
+    s.noteLines(12, 60, lines, notes);
 }
 
 } // namespace
 
-JwcComposer composeExampleHouse() {
-    Sheet s;
+JwcComposer composeExampleHouse(const house::LayerFilter& keep) {
+    house::HouseSheet s(Places, keep);
     setUp(s);
     drawBody(s);
     drawWing(s);

@@ -2,7 +2,8 @@
 //
 // The source knows titles (#), headings (##), paragraphs, bullets (-), tables (| a | b |),
 // pictures (![caption](file.png) or file.svg, looked for in the picture folder; #trim after
-// the name cuts the picture down to what differs from its corner colour) and page breaks (---).
+// the name cuts the picture down to what differs from its corner colour; several on one line
+// stand side by side) and page breaks (---).
 // Each page must fit: a page that overflows is an error, so the page count stays the one the
 // source sets out.
 #include <QFile>
@@ -30,14 +31,31 @@ double mm(double v) {
     return v / 25.4 * Resolution;
 }
 
-enum class Kind { Title, Heading, Paragraph, Bullet, Table, Picture, PageBreak, Gap };
+enum class Kind { Title, Heading, Paragraph, Bullet, Table, Picture, PictureRow, PageBreak, Gap };
 
 struct Block {
     Kind kind;
-    QStringList cells; // table: one string per row, cells joined by '\t'
+    QStringList cells; // table: one string per row, cells joined by '\t'; a row's captions
     QString text;      // caption for a picture
     QString file;
+    QStringList files; // a row's pictures
 };
+
+// A line of two or more pictures, each "![caption](file)", apart by spaces.
+bool parsePictureRow(const QString& line, Block& row) {
+    static const QRegularExpression one(R"(!\[([^\]]*)\]\(([^)]*)\)\s*)");
+    qsizetype at = 0;
+    row = Block{Kind::PictureRow, {}, {}, {}, {}};
+    for (auto m = one.match(line, at, QRegularExpression::NormalMatch,
+                            QRegularExpression::AnchorAtOffsetMatchOption);
+         m.hasMatch(); m = one.match(line, at, QRegularExpression::NormalMatch,
+                                     QRegularExpression::AnchorAtOffsetMatchOption)) {
+        row.cells.append(m.captured(1));
+        row.files.append(m.captured(2));
+        at = m.capturedEnd();
+    }
+    return at == line.size() && row.files.size() > 1;
+}
 
 // Joins the source lines into blocks; a blank line ends a paragraph or a table.
 QList<Block> parse(const QString& source) {
@@ -48,27 +66,30 @@ QList<Block> parse(const QString& source) {
         const QString line = raw.trimmed();
         Block* last = blocks.isEmpty() ? nullptr : &blocks.last();
         if (line.isEmpty()) {
-            blocks.append(Block{Kind::Gap, {}, {}, {}});
+            blocks.append(Block{Kind::Gap, {}, {}, {}, {}});
         } else if (line == "---") {
-            blocks.append(Block{Kind::PageBreak, {}, {}, {}});
+            blocks.append(Block{Kind::PageBreak, {}, {}, {}, {}});
         } else if (line.startsWith("## ")) {
-            blocks.append(Block{Kind::Heading, {}, line.mid(3), {}});
+            blocks.append(Block{Kind::Heading, {}, line.mid(3), {}, {}});
         } else if (line.startsWith("# ")) {
-            blocks.append(Block{Kind::Title, {}, line.mid(2), {}});
+            blocks.append(Block{Kind::Title, {}, line.mid(2), {}, {}});
         } else if (line.startsWith("- ")) {
-            blocks.append(Block{Kind::Bullet, {}, line.mid(2), {}});
+            blocks.append(Block{Kind::Bullet, {}, line.mid(2), {}, {}});
+        } else if (Block row; parsePictureRow(line, row)) {
+            blocks.append(row);
         } else if (auto m = picture.match(line); m.hasMatch()) {
-            blocks.append(Block{Kind::Picture, {}, m.captured(1), m.captured(2)});
+            blocks.append(Block{Kind::Picture, {}, m.captured(1), m.captured(2), {}});
         } else if (line.startsWith('|')) {
             if (rule.match(line).hasMatch()) continue;
             QStringList cells = line.mid(1, line.size() - 2).split('|');
             for (QString& c : cells) c = c.trimmed();
-            if (!last || last->kind != Kind::Table) blocks.append(Block{Kind::Table, {}, {}, {}});
+            if (!last || last->kind != Kind::Table)
+                blocks.append(Block{Kind::Table, {}, {}, {}, {}});
             blocks.last().cells.append(cells.join('\t'));
         } else if (last && last->kind == Kind::Paragraph) {
             last->text += line;
         } else {
-            blocks.append(Block{Kind::Paragraph, {}, line, {}});
+            blocks.append(Block{Kind::Paragraph, {}, line, {}, {}});
         }
     }
     return blocks;
@@ -120,6 +141,8 @@ class GuideWriter {
             return table(b.cells);
         case Kind::Picture:
             return picture(b);
+        case Kind::PictureRow:
+            return pictureRow(b);
         case Kind::PageBreak:
         case Kind::Gap:
             break;
@@ -144,24 +167,42 @@ class GuideWriter {
         return text(s, font(10.5), mm(6), mm(1.5));
     }
 
+    // Column edges: the first column takes 30 % of two and 22 % of more, the rest share
+    // what is left; the widest row sets how many there are.
+    QList<double> columnEdges(const QStringList& rows) const {
+        qsizetype columns = 2;
+        for (const QString& row : rows) columns = std::max(columns, row.count('\t') + 1);
+        const double first = width_ * (columns == 2 ? 0.3 : 0.22);
+        QList<double> edges{0, first};
+        for (qsizetype c = 1; c < columns; ++c)
+            edges.append(first + (width_ - first) * c / (columns - 1));
+        return edges;
+    }
+
     bool table(const QStringList& rows) {
         const QFont body = font(9.5), head = font(9.5, true);
-        const double pad = mm(1.5), first = width_ * 0.3;
+        const double pad = mm(1.5);
+        const QList<double> edges = columnEdges(rows);
         for (int r = 0; r < rows.size(); ++r) {
             const QStringList cells = rows[r].split('\t');
             painter_.setFont(r == 0 ? head : body);
-            const QRectF c0(pad, 0, first - 2 * pad, height_);
-            const QRectF c1(first + pad, 0, width_ - first - 2 * pad, height_);
-            const double h0 = painter_.boundingRect(c0, Qt::TextWordWrap, cells.value(0)).height();
-            const double h1 = painter_.boundingRect(c1, Qt::TextWordWrap, cells.value(1)).height();
-            const double h = std::max(h0, h1) + 2 * pad;
+            QList<QRectF> areas;
+            double h = 0;
+            for (qsizetype c = 0; c + 1 < edges.size(); ++c) {
+                areas.append(QRectF(edges[c] + pad, 0, edges[c + 1] - edges[c] - 2 * pad, height_));
+                h = std::max(
+                    h,
+                    painter_.boundingRect(areas.last(), Qt::TextWordWrap, cells.value(c)).height());
+            }
+            h += 2 * pad;
             if (!fits(h)) return false;
             if (r == 0) painter_.fillRect(QRectF(0, y_, width_, h), QColor(225, 232, 242));
-            painter_.drawText(c0.translated(0, y_ + pad), Qt::TextWordWrap, cells.value(0));
-            painter_.drawText(c1.translated(0, y_ + pad), Qt::TextWordWrap, cells.value(1));
             painter_.setPen(QPen(Qt::black, mm(0.2)));
-            painter_.drawRect(QRectF(0, y_, first, h));
-            painter_.drawRect(QRectF(first, y_, width_ - first, h));
+            for (qsizetype c = 0; c < areas.size(); ++c) {
+                painter_.drawText(areas[c].translated(0, y_ + pad), Qt::TextWordWrap,
+                                  cells.value(c));
+                painter_.drawRect(QRectF(edges[c], y_, edges[c + 1] - edges[c], h));
+            }
             y_ += h;
         }
         y_ += mm(4);
@@ -170,15 +211,8 @@ class GuideWriter {
 
     // A picture at most the page width wide and 110 mm high, its caption below.
     bool picture(const Block& b) {
-        const bool trim = b.file.endsWith("#trim");
-        const QString path = pictures_ + "/" + (trim ? b.file.chopped(5) : b.file);
-        QImage image = load(path);
-        if (trim && !image.isNull()) image = trimmed(image);
-        if (image.isNull()) {
-            std::fprintf(stderr, "make_layer_guide: cannot read the picture %s\n",
-                         qPrintable(path));
-            return false;
-        }
+        const QImage image = loadNamed(b.file);
+        if (image.isNull()) return false;
         const double scale = std::min(width_ / image.width(), mm(110) / image.height());
         const QSizeF size(image.width() * scale, image.height() * scale);
         if (!fits(size.height())) return false;
@@ -190,12 +224,61 @@ class GuideWriter {
         return text(b.text, font(9), 0, mm(5));
     }
 
-    // A vector picture is drawn four times its own size, fine enough for print once placed.
-    static QImage load(const QString& path) {
+    // Pictures side by side in equal columns, each at most 70 mm high, their captions below.
+    bool pictureRow(const Block& b) {
+        const double gap = mm(4), column = (width_ - gap * (b.files.size() - 1)) / b.files.size();
+        QList<QImage> images;
+        double tallest = 0;
+        for (const QString& file : b.files) {
+            images.append(loadNamed(file, /*enlarge=*/2));
+            if (images.last().isNull()) return false;
+            const double scale =
+                std::min(column / images.last().width(), mm(70) / images.last().height());
+            tallest = std::max(tallest, images.last().height() * scale);
+        }
+        painter_.setFont(font(9));
+        double captions = 0;
+        for (const QString& caption : b.cells)
+            captions = std::max(
+                captions,
+                painter_.boundingRect(QRectF(0, 0, column, height_), Qt::TextWordWrap, caption)
+                    .height());
+        if (!fits(tallest + mm(1.5) + captions)) return false;
+        for (int i = 0; i < images.size(); ++i) {
+            const QImage& image = images[i];
+            const double scale = std::min(column / image.width(), mm(70) / image.height());
+            const QSizeF size(image.width() * scale, image.height() * scale);
+            const double left = i * (column + gap);
+            const QRectF target(QPointF(left + (column - size.width()) / 2, y_), size);
+            painter_.drawImage(target, image);
+            painter_.setPen(QPen(Qt::black, mm(0.2)));
+            painter_.drawRect(target);
+            painter_.drawText(QRectF(left, y_ + tallest + mm(1.5), column, captions),
+                              Qt::TextWordWrap | Qt::AlignHCenter, b.cells.value(i));
+        }
+        y_ += tallest + mm(1.5) + captions + mm(5);
+        return true;
+    }
+
+    // A picture named in the source: found in the picture folder, trimmed when it asks.
+    QImage loadNamed(const QString& file, int enlarge = 4) const {
+        const bool trim = file.endsWith("#trim");
+        const QString path = pictures_ + "/" + (trim ? file.chopped(5) : file);
+        QImage image = load(path, enlarge);
+        if (trim && !image.isNull()) image = trimmed(image);
+        if (image.isNull())
+            std::fprintf(stderr, "make_layer_guide: cannot read the picture %s\n",
+                         qPrintable(path));
+        return image;
+    }
+
+    // A vector picture is drawn `enlarge` times its own size: four is fine enough for print
+    // across the page, two for a picture in a row, at half the width or less.
+    static QImage load(const QString& path, int enlarge) {
         if (!path.endsWith(".svg")) return QImage(path);
         QSvgRenderer svg(path);
         if (!svg.isValid()) return {};
-        QImage image((svg.viewBoxF().size() * 4).toSize(), QImage::Format_RGB32);
+        QImage image((svg.viewBoxF().size() * enlarge).toSize(), QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter p(&image);
         svg.render(&p);

@@ -1,17 +1,18 @@
 // The sample house: plan, elevation pairs, a turned wing and extrusions on an A3 sheet at 1:100.
 #include "sample_house.h"
 
-#include "drawing/jwc_composer.h"
+#include "house_sheet.h"
 #include "platform/text_encoding.h"
 
 #include <cmath>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace kestrel {
 
 namespace {
+
+using namespace house;
 
 // A drawing unit is a millimetre of paper, so at 1:100 one unit stands for 100 mm.
 constexpr float RightOriginX = 248; // corner of the right-side (south) elevations
@@ -42,76 +43,19 @@ constexpr float WingDepth = 36; // along the wing's own west face
 constexpr float WingTop = 32;
 constexpr float WingFascia = 30;
 
-// Pens: white walls, light cyan openings, light blue boundary lines, red roof, grey extras.
-constexpr std::uint8_t WallPen = 2, OpeningPen = 1, BoundaryPen = 3, RoofPen = 6, ExtraPen = 5;
-constexpr std::uint8_t Solid = 1, Dashed = 2, Chain = 5;
-// Text styles: 4 mm magenta for the texts the conversion reads, 5 mm notes, 7 mm titles.
-constexpr std::uint8_t ValueStyle = 4, NoteStyle = 5, TitleStyle = 7;
+// Beside the shared pens and styles: grey extras, dashed and chain lines, 7 mm titles.
+constexpr std::uint8_t ExtraPen = 5;
+constexpr std::uint8_t Dashed = 2, Chain = 5;
+constexpr std::uint8_t TitleStyle = 7;
 
-constexpr std::uint8_t code(int group, int layer) {
-    return static_cast<std::uint8_t>(group * 16 + layer);
-}
+constexpr SheetPlaces Places{RightOriginX, LeftOriginX, GroundY, PlanX, PlanY};
 
 float rounded(float v) {
     return std::round(v * 100) / 100;
 }
 
-// Draws in model terms: each view places model coordinates on the sheet the way the
-// conversion reads them back.
-class HouseSheet {
-  public:
-    JwcComposer jwc;
-
-    void plan(float x1, float y1, float x2, float y2, std::uint8_t layer,
-              std::uint8_t pen = WallPen, std::uint8_t type = Solid) {
-        jwc.line(PlanX + x1, PlanY + y1, PlanX + x2, PlanY + y2, type, pen, layer);
-    }
-    // Right-side elevation: model X across, height up.
-    void right(float x1, float z1, float x2, float z2, std::uint8_t layer,
-               std::uint8_t pen = WallPen) {
-        jwc.line(RightOriginX + x1, GroundY + z1, RightOriginX + x2, GroundY + z2, Solid, pen,
-                 layer);
-    }
-    // Left-side elevation: model Y runs to the left of the corner.
-    void left(float y1, float z1, float y2, float z2, std::uint8_t layer,
-              std::uint8_t pen = WallPen) {
-        jwc.line(LeftOriginX - y1, GroundY + z1, LeftOriginX - y2, GroundY + z2, Solid, pen, layer);
-    }
-    void rightBox(float x1, float z1, float x2, float z2, std::uint8_t layer,
-                  std::uint8_t pen = OpeningPen) {
-        right(x1, z1, x2, z1, layer, pen);
-        right(x2, z1, x2, z2, layer, pen);
-        right(x2, z2, x1, z2, layer, pen);
-        right(x1, z2, x1, z1, layer, pen);
-    }
-    void leftBox(float y1, float z1, float y2, float z2, std::uint8_t layer,
-                 std::uint8_t pen = OpeningPen) {
-        left(y1, z1, y2, z1, layer, pen);
-        left(y2, z1, y2, z2, layer, pen);
-        left(y2, z2, y1, z2, layer, pen);
-        left(y1, z2, y1, z1, layer, pen);
-    }
-    // A text written left to right with its base line starting at (x, y); a Shift-JIS byte
-    // is half a character wide.
-    void text(float x, float y, std::string_view utf8, std::uint8_t style, std::uint8_t layer) {
-        const std::string sjis = utf8ToSjis(utf8);
-        const float height = static_cast<float>(sizeOf(style)) / 10;
-        const float width = static_cast<float>(sjis.size()) * height / 2;
-        jwc.text(x, y, x + width, y, sjis, style, layer);
-    }
-
-  private:
-    static int sizeOf(std::uint8_t style) {
-        constexpr int sizes[] = {20, 20, 25, 30, 40, 50, 60, 70, 80, 90, 100};
-        return sizes[style];
-    }
-};
-
 void setUpSheet(HouseSheet& s) {
-    s.jwc.variant(0).paperCode(3).sheetWidth(420).freeText("KESTREL sample house 1:100");
-    for (int g = 0; g < 16; ++g) s.jwc.groupScale(g, 100);
-    s.jwc.textStyle(ValueStyle, 4, 40, 40, 0);
-    s.jwc.textStyle(NoteStyle, 1, 50, 50, 0);
+    s.setUp("KESTREL sample house 1:100");
     s.jwc.textStyle(TitleStyle, 2, 70, 70, 0);
 }
 
@@ -134,13 +78,6 @@ void nameLayers(HouseSheet& s) {
     } groups[] = {
         {0, "平面"}, {2, "立面の組"}, {8, "押し出し"}, {9, "説明（無視）"}, {10, "下書き（無視）"}};
     for (const auto& g : groups) s.jwc.groupName(g.group, utf8ToSjis(g.name));
-}
-
-// The three origin points: the plan's corner and the two elevations' corners on one ground line.
-void placeOrigins(HouseSheet& s) {
-    s.jwc.point(PlanX, PlanY, code(0, 0), BoundaryPen);
-    s.jwc.point(LeftOriginX, GroundY, code(2, 0), BoundaryPen);
-    s.jwc.point(RightOriginX, GroundY, code(2, 8), BoundaryPen);
 }
 
 struct WingFrame {
@@ -299,7 +236,7 @@ void drawExtrusions(HouseSheet& s) {
 
 void drawTitles(HouseSheet& s) {
     const std::uint8_t notes = code(9, 0), gl = code(9, 1);
-    s.jwc.line(40, GroundY, 360, GroundY, Chain, ExtraPen, gl);
+    s.line(40, GroundY, 360, GroundY, Chain, ExtraPen, gl);
     s.text(345, GroundY + 2, "GL", NoteStyle, gl);
     s.text(12, 280, "KESTREL サンプル住宅　パース変換用の入力図", TitleStyle, notes);
     s.text(12, 270, "A3・縮尺1:100　グループ9と10は変換に使われない説明です", NoteStyle, notes);
@@ -319,20 +256,16 @@ void drawLayerNotes(HouseSheet& s) {
         "8-0・8-1：庇と踏み段を奥行き「始め+長さ」で押し出し",
         "8-8：ウッドデッキを南面の手前へ押し出し",
     };
-    float y = 125;
-    for (std::string_view line : lines) {
-        s.text(185, y, line, NoteStyle, code(9, 0));
-        y -= 9;
-    }
+    s.noteLines(185, 125, lines, code(9, 0));
 }
 
 } // namespace
 
 JwcComposer composeSampleHouse() {
-    HouseSheet s;
+    HouseSheet s(Places);
     setUpSheet(s);
     nameLayers(s);
-    placeOrigins(s);
+    s.placeOrigins();
     drawPlan(s);
     drawPlanNotes(s);
     drawWestFace(s);

@@ -37,7 +37,7 @@ void clearPreview(Form& form) {
 } // namespace
 
 void BUTTON1_ON(Workspace& ws, Form& form) {
-    if (ws.view.ZoomState != 0) return;
+    if (ws.view.ZoomState != ZoomStep::Idle) return;
     if (form.listCount() >= MaxRegisteredFiles) {
         ask(form, TooManyFilesMessage);
         return;

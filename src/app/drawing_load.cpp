@@ -11,12 +11,12 @@ void ZUMENBYOUGA(Workspace& ws, Form& form, const std::string& path) {
     clearElementTables(ws.drawing);
     ws.model.Line3DLast = -1;
     form.setText(Control::TEXT6, "");
-    ws.view.ZoomState = 0;
+    ws.view.ZoomState = ZoomStep::Idle;
     ws.view.ResultShown = 0;
     int overflow = 0;
     READDRAWING(path, ws.drawing, ws.drawing.FileVariant, overflow);
     ws.drawing.LastReadOverflow = overflow;
-    DISPGRAPH(ws, form.surface(), ws.drawing.FileVariant, static_cast<float>(overflow));
+    DISPGRAPH(ws, form.surface(), ws.drawing.FileVariant, overflow == 1);
     form.surfaceChanged();
 }
 

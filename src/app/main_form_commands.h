@@ -1,4 +1,5 @@
-// The commands of the main form that register, remove and open drawings and documents, and exit.
+// The commands of the main form that register, remove and open drawings and documents, save the
+// perspective, and exit.
 #pragma once
 
 #include "drawing/workspace.h"
@@ -32,6 +33,12 @@ void BUTTON4_ON(Workspace& ws, Form& form);
 // data folder; empty when there is none).
 void BUTTON8_ON(Workspace& ws, Form& form, const std::string& dataFolder);
 void BUTTON11_ON(Workspace& ws, Form& form, const std::string& dataFolder);
+
+// BUTTON2_ON, the "保　存" (save) button: writes the perspective as a JWC drawing.
+void BUTTON2_ON(Workspace& ws, Form& form);
+// The name the save dialog proposes: the source path without its last four characters (the
+// extension, whatever it is), followed by "・パース.jwc".
+std::string proposedPerspectiveName(const std::string& sourcePath);
 
 // BUTTON5_ON, the "終了" (end) button.
 // "終了": on OK writes the settings and ends the program. True when it ended.

@@ -50,7 +50,7 @@ bool BUTTON5_ON(Workspace& ws, Form& form) {
     if (ask(form, ExitMessage) != Answer::Ok) return false;
     // The settings are lost, but the user asked to leave: say so, and leave all the same.
     if (const SaveResult saved = saveSettings(ws, form); !saved)
-        form.message("エラー", saveFailureMessage(saved, settingsFilePath(ws)), Buttons::Ok);
+        form.message(ErrorCaption, saveFailureMessage(saved, settingsFilePath(ws)), Buttons::Ok);
     form.quit();
     return true;
 }

@@ -2,9 +2,10 @@
 // four view-parameter boxes and the horizon check box.
 #include "cli/cli_commands.h"
 
+#include "app/main_form_commands.h"
+#include "app/messages.h"
 #include "cli/command_line.h"
 #include "cli/view_options.h"
-#include "drawing/save_command.h"
 #include "drawing/workspace.h"
 #include "perspective/conversion.h"
 #include "platform/batch_form.h"
@@ -57,7 +58,7 @@ std::optional<cli::CommandLine> parseArguments(int argc, char** argv, std::strin
 bool inputsReadable(const BatchOptions& o) {
     for (const std::string& path : o.inputs) {
         if (!kestrel::canOpenForReading(path)) {
-            std::cerr << path << ": ファイルを読めません\n";
+            std::cerr << path << ": " << kestrel::CannotReadText << '\n';
             return false;
         }
     }
@@ -74,7 +75,7 @@ bool isDxf(const std::string& path) {
 bool writeResultDxf(const kestrel::Workspace& ws, const std::string& output) {
     const auto bytes = kestrel::resultDxf(ws.model, ws.drawing, kestrel::defaultPenWidths());
     if (!bytes) {
-        std::cerr << output << ": ファイルを保存できません：" << output << '\n';
+        std::cerr << output << ": " << kestrel::cannotSaveText(output) << '\n';
         return false;
     }
     const kestrel::SaveResult saved = kestrel::replaceFileWhole(output, *bytes);

@@ -49,7 +49,7 @@ int runInfo(int argc, char** argv) {
     }
     const std::string path = parsed.line.args.front();
     if (!canOpenForReading(path)) {
-        std::cerr << path << ": ファイルがありません！\n";
+        std::cerr << path << ": " << DocumentMissingMessage.text << '\n';
         return NotReadable;
     }
     auto tables = std::make_unique<DrawingTables>();

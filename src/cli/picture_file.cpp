@@ -1,6 +1,7 @@
 // Saving pictures made in memory: whole files through replaceFileWhole, or standard output.
 #include "cli/picture_file.h"
 
+#include "app/messages.h"
 #include "platform/file_replace.h"
 
 #include <cerrno>
@@ -29,7 +30,7 @@ bool writeAll(int fd, const QByteArray& bytes) {
 bool savePicture(const std::string& path, const QByteArray& bytes) {
     if (path == "-") {
         if (writeAll(STDOUT_FILENO, bytes)) return true;
-        std::cerr << "-: ファイルを保存できません：-\n";
+        std::cerr << "-: " << cannotSaveText("-") << '\n';
         return false;
     }
     const SaveResult saved =

@@ -130,10 +130,11 @@ int draw(const RenderCall& call, Workspace& ws, Surface& surface) {
     ZUMENBYOUGA(ws, form, call.lastRead);
     // The window shows a rejected file's message on the preview; here it is said as well.
     if (ws.drawing.FileVariant == -1)
-        form.message("エラー", ws.drawing.ReadProblem.empty() ? NotJwcText : ws.drawing.ReadProblem,
+        form.message(ErrorCaption,
+                     ws.drawing.ReadProblem.empty() ? NotJwcText : ws.drawing.ReadProblem,
                      Buttons::Ok);
     else if (ws.drawing.LastReadOverflow != 0)
-        form.message("エラー", overflowMessage(ws.drawing.HeaderLines), Buttons::Ok);
+        form.message(ErrorCaption, overflowMessage(ws.drawing.HeaderLines), Buttons::Ok);
     return form.messageCount();
 }
 
@@ -141,7 +142,7 @@ int draw(const RenderCall& call, Workspace& ws, Surface& surface) {
 // with the one its read gave.
 void redraw(Workspace& ws, Surface& surface) {
     const int overflow = ws.view.ResultShown == 1 ? 0 : ws.drawing.LastReadOverflow;
-    DISPGRAPH(ws, surface, ws.drawing.FileVariant, static_cast<float>(overflow));
+    DISPGRAPH(ws, surface, ws.drawing.FileVariant, overflow == 1);
 }
 
 struct Painted {
@@ -275,7 +276,7 @@ int writePaper(const RenderCall& call, const PaperRequest& request) {
             std::fwrite(out.bytes->data(), 1, out.bytes->size(), stdout) == out.bytes->size() &&
             std::fflush(stdout) == 0;
     if (!written) {
-        std::cerr << name << ": ファイルを保存できません：" << name << '\n';
+        std::cerr << name << ": " << cannotSaveText(name) << '\n';
         return ExitBadCall;
     }
     if (!toStandardOutput(call)) {
@@ -295,7 +296,7 @@ int writeOutput(const RenderCall& call, Paint paint) {
     const Painted p = paint(call, buffer);
     const std::string path = toStandardOutput(call) ? "-" : call.output;
     if (!p.written) {
-        std::cerr << path << ": ファイルを保存できません：" << path << '\n';
+        std::cerr << path << ": " << cannotSaveText(path) << '\n';
         return ExitBadCall;
     }
     if (!savePicture(path, buffer.data())) return ExitBadCall;
@@ -306,7 +307,7 @@ int writeOutput(const RenderCall& call, Paint paint) {
 bool inputsReadable(const RenderCall& call) {
     for (const std::string& path : call.view.inputs) {
         if (canOpenForReading(path)) continue;
-        std::cerr << path << ": ファイルを読めません\n";
+        std::cerr << path << ": " << CannotReadText << '\n';
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 #include "cli/render_paper.h"
 
 #include "app/drawing_load.h"
+#include "app/messages.h"
 #include "display/paper_renderer.h"
 #include "perspective/conversion.h"
 #include "platform/cairo_paper_surface.h"
@@ -13,8 +14,6 @@ namespace kestrel {
 
 namespace {
 
-constexpr const char* NotJwc = "ｊｗｃファイルではありません";
-
 // A drawing the reader refused gets its message as the window would show it, and a page
 // saying so; anything else its own page, with a word on standard error when the paper could
 // not be printed as it is.
@@ -22,8 +21,8 @@ void drawingPage(const Workspace& ws, BatchForm& form, const std::string& path,
                  const PaperStyle& style, PaperSurface& s) {
     const DrawingTables& t = ws.drawing;
     if (t.FileVariant == -1 || t.LastReadOverflow != 0) {
-        const std::string text = t.FileVariant == -1 ? NotJwc : overflowText(t);
-        form.message("エラー", text, Buttons::Ok);
+        const std::string text = t.FileVariant == -1 ? NotJwcText : overflowText(t);
+        form.message(ErrorCaption, text, Buttons::Ok);
         return drawMessagePage(path + "\n" + text, s);
     }
     const std::string_view note = paperNoteText(paperPageOf(t).note);
@@ -43,7 +42,7 @@ std::optional<std::string> dxfOf(const PaperRequest& r, Workspace& ws, BatchForm
     ZUMENBYOUGA(ws, form, r.lastRead);
     const DrawingTables& t = ws.drawing;
     if (t.FileVariant == -1 || t.LastReadOverflow != 0) {
-        form.message("エラー", t.FileVariant == -1 ? NotJwc : overflowText(t), Buttons::Ok);
+        form.message(ErrorCaption, t.FileVariant == -1 ? NotJwcText : overflowText(t), Buttons::Ok);
         return std::nullopt;
     }
     return drawingDxf(t, r.style.penWidths);
@@ -58,8 +57,7 @@ CairoPaperSurface::Format cairoFormat(PaperKind kind) {
 } // namespace
 
 std::string overflowText(const DrawingTables& t) {
-    return "要素数オーバー\n  線  の数：" + t.HeaderLines[2] + "\n円  弧の数：" + t.HeaderLines[3] +
-           "\n文字列の数：" + t.HeaderLines[4] + "\n実  点の数：" + t.HeaderLines[5];
+    return overflowMessage(t.HeaderLines);
 }
 
 PaperOutput paintPaper(const PaperRequest& r) {

@@ -1,6 +1,7 @@
 // The frames of a turn: angles, frame names, and the pictures or pages themselves.
 #include "cli/turn_frames.h"
 
+#include "app/messages.h"
 #include "cli/picture_file.h"
 #include "display/display_pipeline.h"
 #include "display/fit_view.h"
@@ -74,7 +75,7 @@ struct Converted {
 };
 
 bool saveFailed(const std::string& path) {
-    std::cerr << path << ": ファイルを保存できません：" << path << '\n';
+    std::cerr << path << ": " << cannotSaveText(path) << '\n';
     return false;
 }
 
@@ -102,7 +103,7 @@ bool writeDocumentFrame(Converted& c, VectorSurface& document) {
     if (c.fit)
         FITVIEW(*c.ws, document);
     else
-        DISPGRAPH(*c.ws, document, c.ws->drawing.FileVariant, 0);
+        DISPGRAPH(*c.ws, document, c.ws->drawing.FileVariant, false);
     return document.ok();
 }
 

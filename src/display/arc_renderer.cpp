@@ -68,7 +68,8 @@ struct Ellipse {
 struct Chords {
     Surface& s;
     const ViewState& v;
-    float colour, lineType, pixelPair;
+    int colour, lineType;
+    float pixelPair;
     void operator()(Point a, Point b) const {
         DRAWSEN(s, v, a.x, a.y, b.x, b.y, colour, lineType, pixelPair);
     }
@@ -121,7 +122,7 @@ void DRAWEN(Surface& s, const ViewState& v, float cx, float cy, float radius, fl
     const Steps& st = stepsOf(chordRow(R));
     const float tiltRad = tilt * PI / 180;
     const Ellipse e{cx, cy, radius, flatness / 10000, std::cos(tiltRad), std::sin(tiltRad)};
-    const Chords chord{s, v, colour, lineType, pixelPair};
+    const Chords chord{s, v, paletteColour(colour), wholeLineType(lineType), pixelPair};
     if (endAngle == startAngle) {
         fullCurve(chord, e, st);
         return;

@@ -13,8 +13,7 @@ namespace kestrel {
 std::string SPLITNAME(std::string_view path);
 
 // XORBOX, "XOR box": the rubber-band rectangle of the zoom drag.
-// Outline (ax, ay)-(lx, ly), then (ax, ay)-(cx, cy), both in XOR colour 8; spare unused.
-void XORBOX(Surface& s, float& ax, float& ay, float& cx, float& cy, float& lx, float& ly,
-            float& spare);
+// Outline (ax, ay)-(lx, ly), then (ax, ay)-(cx, cy), both in XOR colour 8.
+void XORBOX(Surface& s, float ax, float ay, float cx, float cy, float lx, float ly);
 
 } // namespace kestrel

@@ -1,8 +1,8 @@
 // Redrawing the preview: the result lines, the drawing in its layer states, or a message.
 #include "display/display_pipeline.h"
 
-#include "app/messages.h"
 #include "display/arc_renderer.h"
+#include "display/display_texts.h"
 #include "display/fit_view.h"
 #include "display/layer_shows.h"
 #include "display/line_renderer.h"
@@ -36,7 +36,7 @@ float sheetWidth(const DrawingTables& t) {
 
 void setView(ViewState& v, Surface& s) {
     const float aspect = viewAspect(v);
-    if (v.ZoomState == 0) {
+    if (v.ZoomState == ZoomStep::Idle) {
         v.SheetHeight = v.SheetWidth * aspect;
         s.setWindow(0, -v.SheetHeight, v.SheetWidth, 0);
         v.ViewX1 = 0, v.ViewY1 = -v.SheetHeight, v.ViewX2 = v.SheetWidth, v.ViewY2 = 0;
@@ -114,7 +114,7 @@ void drawDrawing(Workspace& ws, Surface& s) {
     const LayerShows shows = layerShows(t);
     drawKind(t.LineTable, t.LineLast, shows, [&](int i, bool grey) {
         const LineRecord& l = t.LineTable[i];
-        const float colour = grey ? GreyColour : penColour(l.pen);
+        const int colour = grey ? GreyColour : penColour(l.pen);
         DRAWSEN(s, v, l.x1, l.y1, l.x2, l.y2, colour, l.lineType, pp);
     });
     drawKind(t.ArcTable, t.ArcLast, shows, [&](int i, bool grey) {
@@ -129,7 +129,7 @@ void drawDrawing(Workspace& ws, Surface& s) {
         const TextStyle& style = styleOf(t, x.style);
         const float colour = grey ? GreyColour : penColour(style.attr1);
         DRAWMOJI(s, ws.glyphs, x.x1, x.y1, x.x2, x.y2, static_cast<float>(style.attr3) / 10, colour,
-                 t.TextStrings[i], x.flags & 16, x.flags & 32, pp);
+                 t.TextStrings[i], (x.flags & 16) != 0, (x.flags & 32) != 0, pp);
     });
     drawKind(t.PointTable, t.PointLast, shows, [&](int i, bool grey) {
         const PointRecord& p = t.PointTable[i];
@@ -143,9 +143,9 @@ bool layerDrawn(const DrawingTables& t, int code) {
     return layerShown(t, code) != hidden;
 }
 
-void DISPGRAPH(Workspace& ws, Surface& s, std::int16_t FileVariant, float overflow) {
+void DISPGRAPH(Workspace& ws, Surface& s, std::int16_t FileVariant, bool overflow) {
     ViewState& v = ws.view;
-    const bool rejected = FileVariant == -1 || overflow == 1;
+    const bool rejected = FileVariant == -1 || overflow;
     v.SheetWidth = rejected ? RejectedWidth : sheetWidth(ws.drawing);
     setView(v, s);
     s.setViewport(0, 0, v.SurfaceWidth, v.SurfaceHeight);
@@ -154,7 +154,7 @@ void DISPGRAPH(Workspace& ws, Surface& s, std::int16_t FileVariant, float overfl
     v.PixelPair = s.deviceToWorldX(2) - s.deviceToWorldX(0);
     if (v.ResultShown == 1) return drawResult(ws, s);
     if (FileVariant == -1) return drawNotJwc(ws.drawing, v, s);
-    if (overflow == 1) return drawOverflow(ws.drawing, v, s);
+    if (overflow) return drawOverflow(ws.drawing, v, s);
     drawDrawing(ws, s);
 }
 

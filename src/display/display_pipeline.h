@@ -8,8 +8,9 @@
 
 namespace kestrel {
 
-// DISPGRAPH, "display graphics": redraws the preview from the tables.
-void DISPGRAPH(Workspace& ws, Surface& s, std::int16_t FileVariant, float overflow);
+// DISPGRAPH, "display graphics": redraws the preview from the tables; overflow shows the
+// counts of a drawing too large for them instead.
+void DISPGRAPH(Workspace& ws, Surface& s, std::int16_t FileVariant, bool overflow);
 
 // Whether the layer's elements are drawn at all (in colour or greyed) in its layer states.
 bool layerDrawn(const DrawingTables& t, int code);

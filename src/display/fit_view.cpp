@@ -67,10 +67,10 @@ void FITVIEW(Workspace& ws, Surface& s) {
         v.ViewY2 = cy + width * aspect / 2;
         v.ViewY1 = cy - width * aspect / 2;
         // The pipeline shows the view box while a box is being drawn, as after a zoom.
-        v.ZoomState = 2;
+        v.ZoomState = ZoomStep::Stretching;
     }
-    DISPGRAPH(ws, s, ws.drawing.FileVariant, refused ? 1.0f : 0.0f);
-    v.ZoomState = 0;
+    DISPGRAPH(ws, s, ws.drawing.FileVariant, refused);
+    v.ZoomState = ZoomStep::Idle;
 }
 
 } // namespace kestrel

@@ -1,7 +1,6 @@
 // Jw_cad line types cut into solid pieces whose lengths are whole device pixels at any zoom.
 #include "display/line_renderer.h"
 
-#include "display/palette_colour.h"
 #include "platform/segment_clip.h"
 
 #include <algorithm>
@@ -217,25 +216,30 @@ bool offView(const Surface& s, const ViewState& v, const Segment& l) {
            outside(s.worldToDeviceY(-l.b.y), v.SurfaceHeight);
 }
 
-const LineType* lineTypeOf(float lineType) {
-    if (!(lineType >= 0 && lineType < static_cast<float>(LineTypes.size()))) return nullptr;
-    if (lineType != std::floor(lineType)) return nullptr;
-    const LineType& t = LineTypes[static_cast<int>(lineType)];
+const LineType* lineTypeOf(int lineType) {
+    if (lineType < 0 || lineType >= static_cast<int>(LineTypes.size())) return nullptr;
+    const LineType& t = LineTypes[lineType];
     return t.kind == Kind::none ? nullptr : &t;
 }
 
 } // namespace
 
-void DRAWSEN(Surface& s, const ViewState& v, float x1, float y1, float x2, float y2, float colour,
-             float lineType, float pixelPair) {
+int wholeLineType(float lineType) {
+    if (!(lineType >= 0 && lineType < static_cast<float>(LineTypes.size()))) return 0;
+    if (lineType != std::floor(lineType)) return 0;
+    return static_cast<int>(lineType);
+}
+
+void DRAWSEN(Surface& s, const ViewState& v, float x1, float y1, float x2, float y2, int colour,
+             int lineType, float pixelPair) {
     const LineType* t = lineTypeOf(lineType);
     if (!t) return;
     // A line without a place (infinite or not-a-number ends) has nothing to draw.
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
         return;
     const Segment l{{x1, y1}, {x2, y2}};
-    if (v.ZoomState != 0 && offView(s, v, l)) return;
-    const Pen pen{s, paletteColour(colour)};
+    if (v.ZoomState != ZoomStep::Idle && offView(s, v, l)) return;
+    const Pen pen{s, colour};
     if (t->kind == Kind::solid) {
         pen(l.a, l.b);
         return;
@@ -247,7 +251,7 @@ void DRAWSEN(Surface& s, const ViewState& v, float x1, float y1, float x2, float
         return;
     }
     if (!(L / t->period <= MaxPeriods)) return cutLongLine(pen, l, *t, pixelPair, viewBox(s, v));
-    if (v.ZoomState == 0) return cut(pen, l, *t, L, pixelPair, nullptr);
+    if (v.ZoomState == ZoomStep::Idle) return cut(pen, l, *t, L, pixelPair, nullptr);
     // Zoomed in, a long line's periods mostly lie beyond the view: those are not cut at all.
     const Box near = nearView(s, v, pixelPair * t->period / 2);
     cut(pen, l, *t, L, pixelPair, &near);

@@ -6,8 +6,13 @@
 
 namespace kestrel {
 
-// DRAWSEN, 線 sen "line": draws one line in its colour and line type.
-void DRAWSEN(Surface& s, const ViewState& v, float x1, float y1, float x2, float y2, float colour,
-             float lineType, float pixelPair);
+// DRAWSEN, 線 sen "line": draws one line in its palette colour and line type (1-9; any
+// other number draws nothing).
+void DRAWSEN(Surface& s, const ViewState& v, float x1, float y1, float x2, float y2, int colour,
+             int lineType, float pixelPair);
+
+// A line type given as a number: itself when it is a whole line type, else 0, which draws
+// nothing.
+int wholeLineType(float lineType);
 
 } // namespace kestrel

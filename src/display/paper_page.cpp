@@ -1,6 +1,7 @@
 // The printed page of a drawing: paper size and scale from its header, pen widths, dashes.
 #include "display/paper_page.h"
 
+#include "display/display_texts.h"
 #include "drawing/leading_number.h"
 
 #include <charconv>
@@ -71,9 +72,9 @@ PaperPage paperPageOf(const DrawingTables& t) {
 std::string_view paperNoteText(PaperNote note) {
     switch (note) {
     case PaperNote::fittedToA0:
-        return "10 mの用紙はA0に縮小して描きます";
+        return FittedToA0Note;
     case PaperNote::noPaper:
-        return "用紙の設定が正しくありません（A3に縮尺なしで描きます）";
+        return NoPaperNote;
     case PaperNote::none:
         break;
     }

@@ -93,8 +93,7 @@ constexpr float MaxFontPixels = 32767;
 } // namespace
 
 void DRAWMOJI(Surface& s, GlyphTables& g, float x1, float y1, float x2, float y2, float height,
-              float colour, std::string_view text, float strokeFlag, float verticalFlag,
-              float pixelPair) {
+              float colour, std::string_view text, bool stroke, bool vertical, float pixelPair) {
     g.GlyphCellWidth = GlyphCell;
     const float dx = x2 - x1, dy = y2 - y1;
     const float D = std::sqrt(dx * dx + dy * dy);
@@ -103,11 +102,11 @@ void DRAWMOJI(Surface& s, GlyphTables& g, float x1, float y1, float x2, float y2
     const int c = paletteColour(colour);
     // Under 5 pixels (or a height that is not a number) the characters are not readable.
     if (!(F > 3)) return frame(s, x1, y1, x2, y2, p, c);
-    if (strokeFlag != 0) return strokeText(s, g, text, p, D, height, colour);
+    if (stroke) return strokeText(s, g, text, p, D, height, colour);
     if (p.direction == -1) return frame(s, x1, y1, x2, y2, p, c);
     const int font = static_cast<int>(std::fmin(F, MaxFontPixels));
     s.setFontHeight(font);
-    if (verticalFlag == 0) return s.text(text, p.t1x, -p.t1y, p.direction, c);
+    if (!vertical) return s.text(text, p.t1x, -p.t1y, p.direction, c);
     if (p.direction == 3) return stackDown(s, text, p, font, pixelPair, c);
     frame(s, x1, y1, x2, y2, p, c);
 }

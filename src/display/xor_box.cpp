@@ -7,8 +7,7 @@ namespace {
 constexpr int BoxColour = 8; // dark green
 }
 
-void XORBOX(Surface& s, float& ax, float& ay, float& cx, float& cy, float& lx, float& ly,
-            float& /*spare*/) {
+void XORBOX(Surface& s, float ax, float ay, float cx, float cy, float lx, float ly) {
     s.xorRect(ax, ay, lx, ly, BoxColour);
     s.xorRect(ax, ay, cx, cy, BoxColour);
 }

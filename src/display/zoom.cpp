@@ -16,17 +16,17 @@ constexpr int BoxColour = 8;
 // while the counters still describe the drawing read before it.
 void redraw(Workspace& ws, Surface& s) {
     const bool refused = ws.view.ResultShown == 0 && ws.drawing.LastReadOverflow == 1;
-    DISPGRAPH(ws, s, ws.drawing.FileVariant, refused ? 1.0f : 0.0f);
+    DISPGRAPH(ws, s, ws.drawing.FileVariant, refused);
 }
 } // namespace
 
 void OP1_MOUSEDOWN(Workspace& ws, Surface& s, int button, float x, float y) {
     ViewState& v = ws.view;
-    if (v.ZoomState == 0 && button == LeftButton) {
+    if (v.ZoomState == ZoomStep::Idle && button == LeftButton) {
         v.ViewX1 = s.deviceToWorldX(x);
         v.ViewY1 = s.deviceToWorldY(y);
-        v.ZoomState = 1;
-    } else if (v.ZoomState == 2) {
+        v.ZoomState = ZoomStep::FirstCornerFixed;
+    } else if (v.ZoomState == ZoomStep::Stretching) {
         if (button == LeftButton) {
             v.ViewX2 = s.deviceToWorldX(x);
             v.ViewY2 = s.deviceToWorldY(y);
@@ -38,26 +38,25 @@ void OP1_MOUSEDOWN(Workspace& ws, Surface& s, int button, float x, float y) {
             // moving corner would still hold the sheet's extent, far from any box.
             s.xorRect(v.ViewX1, v.ViewY1, v.BoxLastX, v.BoxLastY, BoxColour);
         }
-        v.ZoomState = 0;
+        v.ZoomState = ZoomStep::Idle;
     }
     if (button == RightButton) {
-        v.ZoomState = 0;
+        v.ZoomState = ZoomStep::Idle;
         redraw(ws, s);
     }
 }
 
 void OP1_MOUSEMOVE(Workspace& ws, Surface& s, float x, float y) {
     ViewState& v = ws.view;
-    if (v.ZoomState == 1) {
+    if (v.ZoomState == ZoomStep::FirstCornerFixed) {
         // The first move only arms the box: the one erased next is the first corner itself.
         v.BoxLastX = v.ViewX1;
         v.BoxLastY = v.ViewY1;
-        v.ZoomState = 2;
-    } else if (v.ZoomState == 2) {
+        v.ZoomState = ZoomStep::Stretching;
+    } else if (v.ZoomState == ZoomStep::Stretching) {
         v.SheetWidth = s.deviceToWorldX(x);
         v.SheetHeight = s.deviceToWorldY(y);
-        float spare = 0;
-        XORBOX(s, v.ViewX1, v.ViewY1, v.SheetWidth, v.SheetHeight, v.BoxLastX, v.BoxLastY, spare);
+        XORBOX(s, v.ViewX1, v.ViewY1, v.SheetWidth, v.SheetHeight, v.BoxLastX, v.BoxLastY);
         v.BoxLastX = v.SheetWidth;
         v.BoxLastY = v.SheetHeight;
     }

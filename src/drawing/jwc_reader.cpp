@@ -299,9 +299,16 @@ void readJwcBytes(std::span<const std::uint8_t> bytes, DrawingTables& t, std::in
 
 void READFIRST(const std::string& path, DrawingTables& t, std::int16_t& FileVariant,
                int& CountOverflow) {
-    const BoundedRead file = readBounded(path, MaxDrawingBytes);
+    // A file that does not open like a drawing is refused from its first bytes, not after
+    // reading up to the limit.
+    const HeadCheck identified{IdentificationText.size(), startsWithIdentification};
+    const BoundedRead file = readBounded(path, MaxDrawingBytes, identified);
     if (file.status == ReadStatus::CannotOpen) {
         FileVariant = 1; // a file that cannot be opened ends like a broken one
+        return;
+    }
+    if (file.status == ReadStatus::Refused) {
+        FileVariant = -1;
         return;
     }
     readJwcBytes(file.bytes, t, FileVariant, CountOverflow);

@@ -13,6 +13,16 @@ namespace kestrel {
 // Slots 0-20,000 serve every drawing of one execute run, the horizon line included.
 inline constexpr int ResultCapacity = 20001;
 
+// What stopped the current drawing's conversion, or None while nothing has. The numbers
+// are the ones the conversion has always used, so a value shown as a number means the same.
+enum class ConversionFailure : std::int16_t {
+    None = -1,
+    NoDrawingData = 0,
+    OriginPoints = 1, // wrong or missing
+    RightBoundary = 2,
+    LeftBoundary = 3,
+};
+
 // ReferenceTable items of one side of a layer pair.
 enum ReferenceItem { lowX = 0, lowY = 1, rise = 2, run = 3 };
 
@@ -42,8 +52,7 @@ struct ModelTables {
     float RightOriginX = 0;
     float LeftOriginX = 0;
     float OriginY = 0;
-    // -1 no failure; 0 no drawing data; 1 origin points; 2 right boundary; 3 left boundary.
-    std::int16_t ConversionStatus = 0;
+    ConversionFailure ConversionStatus = ConversionFailure::NoDrawingData;
 
     // The model segments and placing of every drawing projected in the last execute run.
     std::vector<Line3DRecord> KeptSegments;

@@ -5,8 +5,15 @@
 
 namespace kestrel {
 
+// Where the zoom box interaction stands between mouse events.
+enum class ZoomStep : std::uint8_t {
+    Idle,             // no box: the whole sheet is shown
+    FirstCornerFixed, // the button went down; the box is not drawn yet
+    Stretching,       // the box follows the mouse, or a zoomed view is shown
+};
+
 struct ViewState {
-    float ZoomState = 0; // 0 idle, 1 first corner fixed, 2 box being stretched
+    ZoomStep ZoomState = ZoomStep::Idle;
     float ViewX1 = 0, ViewY1 = 0, ViewX2 = 0, ViewY2 = 0;
     float SheetWidth = 0, SheetHeight = 0;
     float BoxLastX = 0, BoxLastY = 0;

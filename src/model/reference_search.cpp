@@ -14,14 +14,14 @@ constexpr int LeftSide = 1;
 // One pen-3 line met on a side's layer. Returns false when it fails the side (a second
 // line, or a horizontal one): the search must then stop at this line.
 bool takeBoundaryLine(ModelTables& m, LineRecord& line, std::array<float, 4>& side,
-                      std::int16_t failure) {
+                      ConversionFailure failure) {
     if (side[lowX] == -1) {
         side[rise] = line.y2 - line.y1;
     } else {
         m.ConversionStatus = failure; // the first line's values stay in the row
     }
     if (side[rise] == 0) m.ConversionStatus = failure;
-    if (m.ConversionStatus > -1) return false;
+    if (m.ConversionStatus != ConversionFailure::None) return false;
     // Turned upward in the table itself, so the face builder sees it as recorded here.
     if (side[rise] < 0) {
         std::swap(line.x1, line.x2);
@@ -44,9 +44,10 @@ void DATAKENSAKU(ModelTables& m, DrawingTables& t, int leftCode, int pair) {
         LineRecord& line = t.LineTable[i];
         if (line.pen != 3) continue;
         if (line.layer == leftCode + 8) {
-            if (!takeBoundaryLine(m, line, row[RightSide], /*failure=*/2)) return;
+            if (!takeBoundaryLine(m, line, row[RightSide], ConversionFailure::RightBoundary))
+                return;
         } else if (line.layer == leftCode) {
-            if (!takeBoundaryLine(m, line, row[LeftSide], /*failure=*/3)) return;
+            if (!takeBoundaryLine(m, line, row[LeftSide], ConversionFailure::LeftBoundary)) return;
         }
     }
 }

@@ -8,7 +8,8 @@ namespace kestrel {
 
 // DATAKENSAKU, データ検索 "data search": finds a pair's two boundary lines.
 // Records the pair's boundary lines in ReferenceTable, turning downward ones upward in
-// LineTable itself; sets ConversionStatus 2 or 3 on a duplicate or horizontal one.
+// LineTable itself; sets ConversionStatus to RightBoundary or LeftBoundary on a duplicate or
+// horizontal one.
 void DATAKENSAKU(ModelTables& m, DrawingTables& t, int leftCode, int pair);
 
 } // namespace kestrel

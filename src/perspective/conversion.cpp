@@ -2,6 +2,7 @@
 #include "perspective/conversion.h"
 
 #include "app/drawing_load.h"
+#include "app/messages.h"
 #include "display/display_pipeline.h"
 #include "drawing/constants.h"
 #include "drawing/full_width_numbers.h"
@@ -11,7 +12,6 @@
 #include "model/elevation_faces.h"
 #include "model/plan_data.h"
 #include "model/reference_search.h"
-#include "perspective/conversion_messages.h"
 #include "perspective/conversion_places.h"
 #include "perspective/conversion_warnings.h"
 #include "perspective/hidden_line_result.h"
@@ -53,12 +53,12 @@ int pairOfRightCode(int code) {
 }
 
 void fail(Form& form, const std::string& message) {
-    form.message(text::Caption, message, Buttons::Ok);
+    form.message(ErrorCaption, message, Buttons::Ok);
 }
 
 // The message with where its cause lies, on its second line.
 void failAt(Form& form, const char* message, const std::string& place) {
-    form.messageAt(text::Caption, message, place, Buttons::Ok);
+    form.messageAt(ErrorCaption, message, place, Buttons::Ok);
 }
 
 // Table counters come from the file; they never lead a loop past a table's end.
@@ -79,13 +79,13 @@ bool findOriginPoints(ModelTables& m, const DrawingTables& t, Form& form) {
     if (t.PointLast <= 0) return true;
     float rightY = 0, leftY = 0; // a missing point counts with y = 0
     const int last = lastIndex(t.PointLast, MaxPoints + 1);
-    for (int i = 0; i <= last && m.ConversionStatus == -1; ++i) {
+    for (int i = 0; i <= last && m.ConversionStatus == ConversionFailure::None; ++i) {
         const PointRecord& p = t.PointTable[i];
         const bool isRight = p.layer == RightOriginLayer, isLeft = p.layer == LeftOriginLayer;
         if (!isRight && !isLeft) continue;
         float& originX = isRight ? m.RightOriginX : m.LeftOriginX;
         if (originX != -1) {
-            m.ConversionStatus = 1;
+            m.ConversionStatus = ConversionFailure::OriginPoints;
             break;
         }
         originX = p.x;
@@ -95,9 +95,9 @@ bool findOriginPoints(ModelTables& m, const DrawingTables& t, Form& form) {
     const bool leftMissing = m.RightOriginX != -1 && m.LeftOriginX == -1;
     if (!leftMissing && rightY == leftY)
         m.OriginY = rightY;
-    else if (m.ConversionStatus == -1)
-        m.ConversionStatus = 1;
-    if (m.ConversionStatus != -1)
+    else if (m.ConversionStatus == ConversionFailure::None)
+        m.ConversionStatus = ConversionFailure::OriginPoints;
+    if (m.ConversionStatus != ConversionFailure::None)
         return failAt(form, text::OriginPointsWrong, originPointsPlace(t)), false;
     if (m.RightOriginX == -1)
         return failAt(form, text::OriginPointsMissing, originMissingPlace(t)), false;
@@ -119,12 +119,12 @@ std::array<bool, PairCount> pairsWithBoundaryLines(const DrawingTables& t) {
 void searchBoundaryLines(ModelTables& m, DrawingTables& t, Form& form) {
     const auto candidates = pairsWithBoundaryLines(t);
     int pair = 0;
-    for (; pair < PairCount && m.ConversionStatus == -1; ++pair)
+    for (; pair < PairCount && m.ConversionStatus == ConversionFailure::None; ++pair)
         if (candidates[pair]) DATAKENSAKU(m, t, leftCodeOfPair(pair), pair);
     const int failed = pair - 1; // the loop moved on once past the failing pair
-    if (m.ConversionStatus == 2)
+    if (m.ConversionStatus == ConversionFailure::RightBoundary)
         failAt(form, text::RightBoundaryWrong, boundaryPlace(t, failed, /*rightSide=*/true));
-    if (m.ConversionStatus == 3)
+    if (m.ConversionStatus == ConversionFailure::LeftBoundary)
         failAt(form, text::LeftBoundaryWrong, boundaryPlace(t, failed, /*rightSide=*/false));
 }
 
@@ -155,13 +155,11 @@ void buildFaces(ModelTables& m, const DrawingTables& t) {
 
 // How many lines the run would hold; -1 when the model builders ran out before counting.
 std::string tooManyPlace(int wanted) {
-    const std::string limit = "（" + std::to_string(ResultCapacity) + "本まで）";
-    if (wanted < 0) return "立体の線が " + std::to_string(ResultCapacity) + " 本を超えます" + limit;
-    return "結果の線が " + std::to_string(wanted) + " 本になります" + limit;
+    return text::tooManyLinesPlace(wanted, ResultCapacity);
 }
 
 std::string lineCountPlace(const DrawingTables& t) {
-    return "直線が " + std::to_string(std::max(t.LineLast + 1, 0)) + " 本しかありません";
+    return text::lineCountPlace(std::max(t.LineLast + 1, 0));
 }
 
 // Keeps the drawing's segments and projects them after the lines of the earlier drawings, in
@@ -189,9 +187,9 @@ bool projectDrawing(Workspace& ws, Form& form, int k, float scale) {
 }
 
 void showResult(Workspace& ws, Form& form) {
-    ws.view.ZoomState = 0;
+    ws.view.ZoomState = ZoomStep::Idle;
     ws.view.ResultShown = 1;
-    DISPGRAPH(ws, form.surface(), ws.drawing.FileVariant, 0);
+    DISPGRAPH(ws, form.surface(), ws.drawing.FileVariant, false);
     form.surfaceChanged();
 }
 
@@ -209,8 +207,8 @@ void BUTTON10_ON(Workspace& ws, Form& form) {
         ZUMENBYOUGA(ws, form, path);
         // A drawing that could not be opened leaves the counters of the one read before.
         if (!canOpenForReading(path)) {
-            ws.model.ConversionStatus = 0;
-            failAt(form, text::NoDrawingData, "ファイルを開けません: " + path);
+            ws.model.ConversionStatus = ConversionFailure::NoDrawingData;
+            failAt(form, text::NoDrawingData, text::cannotOpenPlace(path));
             continue;
         }
         DETAHNKAN(ws, form, k);
@@ -225,12 +223,12 @@ void DETAHNKAN(Workspace& ws, Form& form, int k) {
 bool convertDrawing(Workspace& ws, Form& form, int k) {
     ModelTables& m = ws.model;
     DrawingTables& t = ws.drawing;
-    m.ConversionStatus = -1;
+    m.ConversionStatus = ConversionFailure::None;
     m.Line3DOverflow = false;
     // Counters still describe the previous drawing after a rejected read.
     if (!lastReadAccepted(t) || t.LineLast < 1) {
         failAt(form, text::NoDrawingData, lastReadAccepted(t) ? lineCountPlace(t) : "");
-        m.ConversionStatus = 0;
+        m.ConversionStatus = ConversionFailure::NoDrawingData;
         return false;
     }
     for (const std::string& w : drawingWarnings(t)) form.warning(w);
@@ -239,7 +237,7 @@ bool convertDrawing(Workspace& ws, Form& form, int k) {
     searchBoundaryLines(m, t, form);
     readPairAngles(m, t);
     m.Line3DLast = -1;
-    if (m.ConversionStatus == -1) buildFaces(m, t);
+    if (m.ConversionStatus == ConversionFailure::None) buildFaces(m, t);
     const std::optional<float> scale = drawingScale(t);
     if (!scale) return failAt(form, text::PaperUnusable, paperPlace(t)), false;
     SUIHEIMENDATA(m, t, /*originLayer=*/0, *scale);
@@ -250,7 +248,7 @@ bool convertDrawing(Workspace& ws, Form& form, int k) {
     }
     if (m.Line3DLast == -1) return fail(form, text::NothingToConvert), false;
     // A boundary-line failure projects nothing but still shows the result so far.
-    return m.ConversionStatus != -1 || projectDrawing(ws, form, k, *scale);
+    return m.ConversionStatus != ConversionFailure::None || projectDrawing(ws, form, k, *scale);
 }
 
 } // namespace kestrel

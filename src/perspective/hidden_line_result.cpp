@@ -22,7 +22,7 @@ int leftCodeOfPair(int pair) {
 
 std::vector<model::Face> drawingFaces(const ModelTables& m, const DrawingTables& t, float scale) {
     std::vector<model::Face> faces;
-    if (m.ConversionStatus == -1)
+    if (m.ConversionStatus == ConversionFailure::None)
         for (int i = 0; i < PairCount; ++i)
             model::appendPairFaces(faces, m, t, leftCodeOfPair(i), i);
     model::appendPlanFaces(faces, t, /*originLayer=*/0, scale);

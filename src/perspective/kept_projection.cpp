@@ -30,10 +30,10 @@ bool isFullSheet(const ViewState& v) {
 // redrawing as the zoom's own last step does.
 void redrawInShownView(Workspace& ws, Surface& s) {
     ViewState& v = ws.view;
-    const bool zoomed = v.ZoomState == 0 && !isFullSheet(v);
-    if (zoomed) v.ZoomState = 2;
-    DISPGRAPH(ws, s, ws.drawing.FileVariant, 0);
-    if (zoomed) v.ZoomState = 0;
+    const bool zoomed = v.ZoomState == ZoomStep::Idle && !isFullSheet(v);
+    if (zoomed) v.ZoomState = ZoomStep::Stretching;
+    DISPGRAPH(ws, s, ws.drawing.FileVariant, false);
+    if (zoomed) v.ZoomState = ZoomStep::Idle;
 }
 
 } // namespace

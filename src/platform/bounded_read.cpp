@@ -46,8 +46,20 @@ bool waitForBytes(int fd, Clock::time_point deadline) {
 void makeRoom(std::vector<std::uint8_t>& bytes, std::size_t used, std::size_t maxBytes,
               std::size_t told) {
     if (used < bytes.size()) return;
-    const std::size_t grown = used == 0 ? told + 1 : used * 2;
+    const std::size_t grown = used <= told ? told + 1 : used * 2;
     bytes.resize(std::min(std::max<std::size_t>(grown, 4096), maxBytes + 1));
+}
+
+// Room for the head alone while it is still to be judged: a refused file costs no more memory
+// than its first bytes, whatever length it tells.
+std::size_t roomFor(std::vector<std::uint8_t>& bytes, std::size_t used, std::size_t maxBytes,
+                    std::size_t told, std::size_t head) {
+    if (used >= head) {
+        makeRoom(bytes, used, maxBytes, told);
+        return bytes.size() - used;
+    }
+    if (bytes.size() < head) bytes.resize(head);
+    return head - used;
 }
 
 std::size_t toldSize(int fd) {
@@ -57,15 +69,23 @@ std::size_t toldSize(int fd) {
 }
 
 ReadStatus readAll(int fd, std::size_t maxBytes, Clock::time_point deadline,
-                   std::vector<std::uint8_t>& bytes) {
+                   std::vector<std::uint8_t>& bytes, const HeadCheck* check) {
     const std::size_t told = std::min(toldSize(fd), maxBytes);
-    std::size_t used = 0;
     // One byte beyond the limit tells a file of exactly maxBytes from a longer one.
+    const std::size_t head = check ? std::min(check->bytes, maxBytes + 1) : 0;
+    bool judged = head == 0;
+    std::size_t used = 0;
     while (used <= maxBytes) {
-        makeRoom(bytes, used, maxBytes, told);
-        const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+        const std::size_t room = roomFor(bytes, used, maxBytes, told, judged ? 0 : head);
+        const ssize_t n = ::read(fd, bytes.data() + used, room);
         if (n > 0) {
             used += static_cast<std::size_t>(n);
+            if (judged || used < head) continue;
+            judged = true;
+            if (!check->accept({bytes.data(), used})) {
+                bytes.resize(used);
+                return ReadStatus::Refused;
+            }
         } else if (n == 0) {
             bytes.resize(used);
             return ReadStatus::Complete;
@@ -82,10 +102,8 @@ ReadStatus readAll(int fd, std::size_t maxBytes, Clock::time_point deadline,
     return ReadStatus::Truncated;
 }
 
-} // namespace
-
-BoundedRead readBounded(const std::string& path, std::size_t maxBytes,
-                        std::chrono::milliseconds timeLimit) {
+BoundedRead readWithin(const std::string& path, std::size_t maxBytes,
+                       std::chrono::milliseconds timeLimit, const HeadCheck* check) {
     BoundedRead result;
     const auto deadline = Clock::now() + timeLimit;
     bool isPipe = false;
@@ -95,10 +113,22 @@ BoundedRead readBounded(const std::string& path, std::size_t maxBytes,
     if (isPipe && !waitForBytes(fd, deadline))
         result.status = ReadStatus::TimedOut;
     else
-        result.status = readAll(fd, maxBytes, deadline, result.bytes);
+        result.status = readAll(fd, maxBytes, deadline, result.bytes, check);
     ::close(fd);
     if (result.status == ReadStatus::CannotOpen) result.bytes.clear();
     return result;
+}
+
+} // namespace
+
+BoundedRead readBounded(const std::string& path, std::size_t maxBytes,
+                        std::chrono::milliseconds timeLimit) {
+    return readWithin(path, maxBytes, timeLimit, nullptr);
+}
+
+BoundedRead readBounded(const std::string& path, std::size_t maxBytes, const HeadCheck& check,
+                        std::chrono::milliseconds timeLimit) {
+    return readWithin(path, maxBytes, timeLimit, &check);
 }
 
 bool canOpenForReading(const std::string& path) {

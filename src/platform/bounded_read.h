@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@ enum class ReadStatus {
     Truncated,  // the first maxBytes bytes; the file holds more
     TimedOut,   // what arrived before the time ran out
     CannotOpen, // missing, not permitted, a folder, or a read error
+    Refused,    // the first bytes were not what the caller reads; only they were read
 };
 
 struct BoundedRead {
@@ -28,6 +31,18 @@ inline constexpr std::chrono::milliseconds DefaultReadTime{20000};
 // comes first. Regular files, pipes, sockets, terminals and /proc files (which tell no length)
 // all read the same way; the buffer grows with what really arrives, never ahead of it.
 BoundedRead readBounded(const std::string& path, std::size_t maxBytes,
+                        std::chrono::milliseconds timeLimit = DefaultReadTime);
+
+// What the first bytes of a file must be for the rest to be worth reading: `accept` sees the
+// first `bytes` bytes (or all of a shorter file) before any more is read or made room for.
+struct HeadCheck {
+    std::size_t bytes = 0;
+    std::function<bool(std::span<const std::uint8_t>)> accept;
+};
+
+// readBounded that stops with Refused, having read only the head, when `check` refuses it; a
+// file that ends before the head is complete is returned whole for the caller to judge.
+BoundedRead readBounded(const std::string& path, std::size_t maxBytes, const HeadCheck& check,
                         std::chrono::milliseconds timeLimit = DefaultReadTime);
 
 // True when `path` can be opened for reading; a pipe is not opened at all, so a writer waiting

@@ -1,13 +1,13 @@
 // Replacing a file whole: an unnamed file in the target's folder, linked in and renamed over it.
 #include "platform/file_replace.h"
 
+#include "platform/save_temporaries.h"
+
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <optional>
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,20 +111,13 @@ std::optional<Former> inspectTarget(int folder, const std::string& name, SaveRes
     return Former{true, st.st_mode & 0777, st.st_uid, st.st_gid};
 }
 
-std::string randomName() {
-    unsigned long long r = 0;
-    if (::getrandom(&r, sizeof r, 0) != sizeof r) r = static_cast<unsigned long long>(::getpid());
-    char name[32];
-    // Short and fixed in length, so any name that fits the folder can be saved.
-    std::snprintf(name, sizeof name, ".kestrel-%012llx", r & 0xFFFFFFFFFFFFull);
-    return name;
-}
-
 class PendingFile {
   public:
-    PendingFile(int folder, const Former& former) : folder_(folder) {
+    PendingFile(int folder, const std::string& target, const Former& former)
+        : folder_(folder), target_(target) {
         const bool unnamed = !(probe && probe->withoutUnnamedFile);
         if (unnamed) fd_ = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, former.mode);
+        if (fd_ >= 0) holdAsInUse(fd_);
         // File systems without unnamed files say so in one of these ways.
         if (fd_ < 0 && (!unnamed || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
             createNamed(former.mode);
@@ -155,22 +148,15 @@ class PendingFile {
     }
 
     int folder_;
+    std::string target_;
     int fd_ = -1;
     int error_ = 0;
     std::string name_; // the temporary name while the file has one
 };
 
 void PendingFile::createNamed(mode_t mode) {
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::string name = randomName() + ".tmp";
-        fd_ = ::openat(folder_, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
-        if (fd_ >= 0) {
-            name_ = name;
-            return;
-        }
-        if (errno != EEXIST) break;
-    }
-    error_ = errno;
+    fd_ = createNamedTemporary(folder_, target_, mode, name_);
+    if (fd_ < 0) error_ = errno;
 }
 
 // The umask may have taken bits off at creation; a replaced file keeps exactly its own. As root
@@ -217,9 +203,11 @@ bool PendingFile::putInPlace(const std::string& name, bool targetExists) {
         // A new file appears under its name at once, complete, and with no other name ever.
         if (!targetExists && link(name)) return true;
         if (!targetExists && errno != EEXIST) return fail(errno);
+        // A kill from here to the rename leaves this name, which the next save of the same
+        // target finds free of any running save and removes.
         std::string temporary;
-        for (int attempt = 0; attempt < 16 && temporary.empty(); ++attempt) {
-            const std::string candidate = randomName() + ".tmp";
+        for (int slot = 0; slot < TemporarySlots && temporary.empty(); ++slot) {
+            const std::string candidate = temporaryName(target_, slot);
             if (link(candidate))
                 temporary = candidate;
             else if (errno != EEXIST)
@@ -228,6 +216,7 @@ bool PendingFile::putInPlace(const std::string& name, bool targetExists) {
         if (temporary.empty()) return fail(EEXIST);
         name_ = temporary;
     }
+    if (probe && probe->linkedUnderTemporaryName) probe->linkedUnderTemporaryName();
     if (::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0) return fail(errno);
     name_.clear();
     return true;
@@ -237,7 +226,8 @@ SaveResult replaceIn(int folder, const std::string& name, std::span<const std::u
     SaveResult result;
     const auto former = inspectTarget(folder, name, result);
     if (!former) return result;
-    PendingFile file(folder, *former);
+    removeAbandonedTemporaries(folder, name);
+    PendingFile file(folder, name, *former);
     if (file.fd() < 0 || file.error() != 0) return failed(file.error());
     if (!file.write(bytes) || !file.putInPlace(name, former->exists)) return failed(file.error());
     // The rename itself is on disk only once the folder is; some file systems cannot say.

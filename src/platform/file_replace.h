@@ -37,7 +37,8 @@ struct SaveResult {
 // has none), puts file and folder on disk and renames it over `path`. The new file has the
 // former file's permissions from its creation, or 0666 less the umask when there was none. A
 // link is followed once to where it points, even when nothing is there yet. On failure the
-// target is untouched and nothing is left behind.
+// target is untouched and nothing is left behind; a temporary that a killed save of the same
+// target left is removed first.
 SaveResult replaceFileWhole(const std::string& path, std::span<const std::uint8_t> bytes);
 
 inline SaveResult replaceFileWhole(const std::string& path, std::string_view text) {
@@ -53,9 +54,10 @@ std::string saveFailureMessage(const SaveResult& result, const std::string& path
 
 // Where a test may watch or disturb a save in progress; the program never sets any of it.
 struct FileReplaceProbe {
-    std::function<void(int fd)> halfWritten; // called with half of the bytes written
-    int writeError = 0;                      // nonzero: the second half's write fails so
-    bool withoutUnnamedFile = false;         // as on a file system without O_TMPFILE
+    std::function<void(int fd)> halfWritten;        // called with half of the bytes written
+    int writeError = 0;                             // nonzero: the second half's write fails so
+    bool withoutUnnamedFile = false;                // as on a file system without O_TMPFILE
+    std::function<void()> linkedUnderTemporaryName; // called just before the rename over it
 };
 void setFileReplaceProbe(const FileReplaceProbe* probe);
 

@@ -200,13 +200,13 @@ TEST_F(DrawingListTest, RemoveAllAnsweredNoChangesNothing) {
 }
 
 TEST_F(DrawingListTest, TheReadCommandDoesNothingDuringAZoom) {
-    ws->view.ZoomState = 1;
+    ws->view.ZoomState = ZoomStep::FirstCornerFixed;
     read(drawings(1)[0]);
     EXPECT_TRUE(form.dialogs.empty());
     EXPECT_TRUE(form.messages.empty());
     EXPECT_TRUE(form.list.empty());
     EXPECT_EQ(form.text(Control::TEXT1), "");
-    EXPECT_EQ(ws->view.ZoomState, 1);
+    EXPECT_EQ(ws->view.ZoomState, ZoomStep::FirstCornerFixed);
 }
 
 TEST_F(DrawingListTest, ACancelledDialogChangesNothing) {

@@ -113,6 +113,54 @@ TEST_F(TurnFramesTest, APdfHoldsOnePagePerAngle) {
     EXPECT_EQ(count(pdf, "/Type /Page") - count(pdf, "/Type /Pages"), 10);
 }
 
+// --fit with --turn: the building's extent changes a great deal from 0 to 90 degrees, so each
+// frame must be framed on its own lines, never on the first frame's or the sheet.
+struct FittedTurn {
+    const char* name;
+    const char* extension;
+    std::vector<std::string> look; // options every frame and every single render share
+};
+
+class FittedTurnTest : public TurnFramesTest, public ::testing::WithParamInterface<FittedTurn> {
+  protected:
+    std::string single(const std::string& angle, bool fit) {
+        const std::string name =
+            std::string(fit ? "fit-" : "whole-") + angle + GetParam().extension;
+        std::vector<std::string> args = {"--result", "--angle=" + angle, "-o", name};
+        if (fit) args.push_back("--fit");
+        args.insert(args.end(), GetParam().look.begin(), GetParam().look.end());
+        args.push_back(ExampleHouse);
+        EXPECT_EQ(render(args), 0) << err;
+        return test::fileContents(dir / name);
+    }
+    const std::string ExampleHouse = KESTREL_SOURCE_DIR "/samples/example-l-house.jwc";
+};
+
+TEST_P(FittedTurnTest, EveryFrameIsTheFittedSingleRenderAtItsAngle) {
+    const std::string ext = GetParam().extension;
+    std::vector<std::string> args = {"--result", "--fit", "--turn=0:90:45", "-o", "f" + ext};
+    args.insert(args.end(), GetParam().look.begin(), GetParam().look.end());
+    args.push_back(ExampleHouse);
+    ASSERT_EQ(render(args), 0) << err;
+    const char* angles[] = {"0", "45", "90"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string frame = test::fileContents(dir / ("f-00" + std::to_string(i) + ext));
+        ASSERT_FALSE(frame.empty()) << "frame " << i;
+        EXPECT_EQ(frame, single(angles[i], /*fit=*/true)) << "frame " << i;
+        EXPECT_NE(frame, single(angles[i], /*fit=*/false)) << "frame " << i << " is not fitted";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, FittedTurnTest,
+    ::testing::Values(FittedTurn{"preview", ".png", {}},
+                      FittedTurn{"fullHd", ".png", {"--size=1920x1080"}},
+                      FittedTurn{"tall", ".png", {"--size=300x900", "--horizon"}},
+                      FittedTurn{"birdsEye", ".png", {"--view=bird", "--eye-height=12000"}},
+                      FittedTurn{"hiddenLinesRemoved", ".png", {"--hidden-lines=remove"}},
+                      FittedTurn{"svg", ".svg", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct BadTurn {
     const char* name;
     std::vector<std::string> args;

@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PipelineTest, ZoomBoxMarkedEitherWayGivesTheSameView) {
     ViewState& v = ws->view;
-    v.ZoomState = 2;
+    v.ZoomState = ZoomStep::Stretching;
     v.ViewX1 = 300, v.ViewY1 = -50, v.ViewX2 = 100, v.ViewY2 = -150;
     draw();
     const auto backwards = s.window();
@@ -227,7 +227,7 @@ TEST_F(PipelineTest, ZeroWidthBoxKeepsTheWindow) {
     draw();
     const float height = ws->view.SheetHeight;
     ViewState& v = ws->view;
-    v.ZoomState = 2;
+    v.ZoomState = ZoomStep::Stretching;
     v.ViewX1 = 100, v.ViewY1 = -150, v.ViewX2 = 100, v.ViewY2 = -10;
     draw();
     EXPECT_EQ(s.window().x1, 0);
@@ -290,7 +290,7 @@ TEST_F(PipelineTest, NotAJwcFileShowsItsMessageInThe518View) {
 
 TEST_F(PipelineTest, MessageInAZoomedViewStandsWhereTheFullViewHasIt) {
     ViewState& v = ws->view;
-    v.ZoomState = 2;
+    v.ZoomState = ZoomStep::Stretching;
     v.ViewX1 = 100, v.ViewY1 = -250, v.ViewX2 = 300, v.ViewY2 = -100;
     v.SheetHeight = -240; // the last drag corner
     draw(/*variant=*/-1);

@@ -57,7 +57,7 @@ TEST_P(FitView, PutsTheExtentInsideThePictureWithTheMarginOnTheTightSide) {
     EXPECT_NEAR(top, c.height - bottom, 1.0f);
     const bool widthTight = std::abs(left - mx) <= 1, heightTight = std::abs(top - my) <= 1;
     EXPECT_TRUE(widthTight || heightTight) << left << " " << top;
-    EXPECT_EQ(ws->view.ZoomState, 0) << "the fit view leaves no box half drawn";
+    EXPECT_EQ(ws->view.ZoomState, ZoomStep::Idle) << "the fit view leaves no box half drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FitView,

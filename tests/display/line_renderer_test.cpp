@@ -1,5 +1,6 @@
 // Line types cut into pieces of whole device pixels, the off-view test and very long lines.
 #include "display/line_renderer.h"
+#include "display/palette_colour.h"
 #include "platform/surface_recording.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,8 @@ TEST_P(LinePatternTest, PiecesLieAtTheirPixelOffsets) {
     RecordingSurface s;
     ViewState v;
     const float len = c.lengthPx / PxPerUnit;
-    DRAWSEN(s, v, X0, Y0, X0 + c.ux * len, Y0 + c.uy * len, 7, c.lineType, PixelPair);
+    DRAWSEN(s, v, X0, Y0, X0 + c.ux * len, Y0 + c.uy * len, 7, wholeLineType(c.lineType),
+            PixelPair);
     ASSERT_EQ(s.segments().size(), c.expected.size());
     for (std::size_t i = 0; i < c.expected.size(); ++i) {
         const auto& seg = s.segments()[i];
@@ -106,10 +108,12 @@ TEST(LineRendererTest, PatternLengthsStayInPixelsWhateverTheZoom) {
     }
 }
 
+// Colours given as numbers (the arcs', the texts') reach the line as palette numbers.
 TEST(LineRendererTest, ColourIsRoundedHalvesAwayFromZero) {
     RecordingSurface s;
     ViewState v;
-    for (const float colour : {4.5f, 4.49f, 12.5f}) DRAWSEN(s, v, 0, 0, 1, 1, colour, 1, 2);
+    for (const float colour : {4.5f, 4.49f, 12.5f})
+        DRAWSEN(s, v, 0, 0, 1, 1, paletteColour(colour), 1, 2);
     ASSERT_EQ(s.segments().size(), 3u);
     EXPECT_EQ(s.segments()[0].colour, 5);
     EXPECT_EQ(s.segments()[1].colour, 4);
@@ -119,7 +123,7 @@ TEST(LineRendererTest, ColourIsRoundedHalvesAwayFromZero) {
 // A view of x 100..163 and drawing y 0..44.8: ten device pixels per drawing unit.
 struct OffViewCase {
     const char* name;
-    float zoomState;
+    ZoomStep zoomState;
     float x1, y1, x2, y2;
     bool drawn;
 };
@@ -145,14 +149,16 @@ TEST_P(OffViewTest, OnlyAZoomSkipsLinesWithAllFourCoordinatesOutside) {
 
 INSTANTIATE_TEST_SUITE_P(
     Zoom, OffViewTest,
-    ::testing::Values(OffViewCase{"CornerToCornerAcrossTheViewSkippedWhileZooming", 2, 90, 50, 170,
-                                  -5, false},
-                      OffViewCase{"FarAwaySkippedInStateOne", 1, -500, 900, -400, 800, false},
-                      OffViewCase{"NothingSkippedWhenIdle", 0, -500, 900, -400, 800, true},
-                      OffViewCase{"CornerToCornerDrawnWhenIdle", 0, 90, 50, 170, -5, true},
-                      OffViewCase{"OneXInsideIsDrawn", 2, 120, 50, 170, -5, true},
-                      OffViewCase{"OneYInsideIsDrawn", 2, 90, 50, 170, 20, true},
-                      OffViewCase{"EndOnTheViewEdgeIsInside", 2, 163, 50, 170, -5, true}),
+    ::testing::Values(
+        OffViewCase{"CornerToCornerAcrossTheViewSkippedWhileZooming", ZoomStep::Stretching, 90, 50,
+                    170, -5, false},
+        OffViewCase{"FarAwaySkippedInStateOne", ZoomStep::FirstCornerFixed, -500, 900, -400, 800,
+                    false},
+        OffViewCase{"NothingSkippedWhenIdle", ZoomStep::Idle, -500, 900, -400, 800, true},
+        OffViewCase{"CornerToCornerDrawnWhenIdle", ZoomStep::Idle, 90, 50, 170, -5, true},
+        OffViewCase{"OneXInsideIsDrawn", ZoomStep::Stretching, 120, 50, 170, -5, true},
+        OffViewCase{"OneYInsideIsDrawn", ZoomStep::Stretching, 90, 50, 170, 20, true},
+        OffViewCase{"EndOnTheViewEdgeIsInside", ZoomStep::Stretching, 163, 50, 170, -5, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Pixels along x from the view's left edge, for a view of 630 device pixels over 1 unit.
@@ -167,7 +173,7 @@ TEST_P(LongPatternTest, PatternTooLongForThePeriodCounterIsCutInsideTheView) {
     RecordingSurface s;
     s.setWindow(0, -0.710429f, 1, 0);
     ViewState v;
-    v.ZoomState = 2;
+    v.ZoomState = ZoomStep::Stretching;
     const float pixelPair = 2.0f / 630;
     // At 10,000 twelve million pixels long: two million periods of type 2.
     const float far = GetParam();
@@ -220,10 +226,10 @@ TEST_P(NearViewTest, ZoomedViewLeavesOutOnlyPiecesOffTheSurface) {
     zoomed.setWindow(0, -0.710429f, 1, 0);
     idle.setWindow(0, -0.710429f, 1, 0);
     ViewState v;
-    v.ZoomState = 2;
-    DRAWSEN(zoomed, v, x1, y1, x2, y2, 15, c.lineType, pixelPair);
-    v.ZoomState = 0;
-    DRAWSEN(idle, v, x1, y1, x2, y2, 15, c.lineType, pixelPair);
+    v.ZoomState = ZoomStep::Stretching;
+    DRAWSEN(zoomed, v, x1, y1, x2, y2, 15, wholeLineType(c.lineType), pixelPair);
+    v.ZoomState = ZoomStep::Idle;
+    DRAWSEN(idle, v, x1, y1, x2, y2, 15, wholeLineType(c.lineType), pixelPair);
     const auto want = onSurface(idle), got = onSurface(zoomed);
     ASSERT_GT(want.size(), 10u);
     ASSERT_EQ(got.size(), want.size());

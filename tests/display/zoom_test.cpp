@@ -35,11 +35,11 @@ class ZoomTest : public ::testing::Test {
     }
     void down(int button, float x, float y) { OP1_MOUSEDOWN(*ws, s, button, x, y); }
     void move(float x, float y) { OP1_MOUSEMOVE(*ws, s, x, y); }
-    // Brings the interaction to a state by real events: 1 after a click at A, 2 after a
-    // further move that arms the box and one that draws it to B.
-    void reach(float state) {
-        if (state >= 1) down(Left, AX, AY);
-        if (state >= 2) move(AX + 5, AY + 5), move(BX, BY);
+    // Brings the interaction to a state by real events: the first corner after a click at A,
+    // the stretched box after a further move that arms the box and one that draws it to B.
+    void reach(ZoomStep state) {
+        if (state != ZoomStep::Idle) down(Left, AX, AY);
+        if (state == ZoomStep::Stretching) move(AX + 5, AY + 5), move(BX, BY);
         s.resetLog();
     }
     void expectRect(std::size_t i, float x1, float y1, float x2, float y2) {
@@ -60,13 +60,16 @@ enum class Window { same, full, zoomed };
 
 struct StateCase {
     const char* name;
-    float state;
+    ZoomStep state;
     Event event;
-    float next;
+    ZoomStep next;
     std::size_t xorRects;
     int redraws;
     Window window;
 };
+
+constexpr ZoomStep Idle = ZoomStep::Idle, Corner = ZoomStep::FirstCornerFixed,
+                   Box = ZoomStep::Stretching;
 
 class ZoomStateTest : public ZoomTest, public ::testing::WithParamInterface<StateCase> {};
 
@@ -121,18 +124,20 @@ TEST_P(ZoomStateTest, EventMovesTheStateAndDrawsWhatTheTableSays) {
 INSTANTIATE_TEST_SUITE_P(
     States, ZoomStateTest,
     ::testing::Values(
-        StateCase{"IdleLeftStoresTheFirstCorner", 0, Event::left, 1, 0, 0, Window::same},
-        StateCase{"IdleRightRedrawsTheFullView", 0, Event::right, 0, 0, 1, Window::full},
-        StateCase{"IdleOtherButtonDoesNothing", 0, Event::middle, 0, 0, 0, Window::same},
-        StateCase{"IdleMoveDoesNothing", 0, Event::move, 0, 0, 0, Window::same},
-        StateCase{"CornerMoveArmsTheBox", 1, Event::move, 2, 0, 0, Window::same},
-        StateCase{"CornerLeftDoesNothing", 1, Event::left, 1, 0, 0, Window::same},
-        StateCase{"CornerOtherButtonDoesNothing", 1, Event::middle, 1, 0, 0, Window::same},
-        StateCase{"CornerRightRedrawsTheFullView", 1, Event::right, 0, 0, 1, Window::full},
-        StateCase{"BoxMoveRedrawsTheBox", 2, Event::move, 2, 2, 0, Window::same},
-        StateCase{"BoxLeftZoomsToTheBox", 2, Event::left, 0, 0, 1, Window::zoomed},
-        StateCase{"BoxRightErasesAndRedrawsTheFullView", 2, Event::right, 0, 1, 1, Window::full},
-        StateCase{"BoxOtherButtonErasesTheBox", 2, Event::middle, 0, 1, 0, Window::same}),
+        StateCase{"IdleLeftStoresTheFirstCorner", Idle, Event::left, Corner, 0, 0, Window::same},
+        StateCase{"IdleRightRedrawsTheFullView", Idle, Event::right, Idle, 0, 1, Window::full},
+        StateCase{"IdleOtherButtonDoesNothing", Idle, Event::middle, Idle, 0, 0, Window::same},
+        StateCase{"IdleMoveDoesNothing", Idle, Event::move, Idle, 0, 0, Window::same},
+        StateCase{"CornerMoveArmsTheBox", Corner, Event::move, Box, 0, 0, Window::same},
+        StateCase{"CornerLeftDoesNothing", Corner, Event::left, Corner, 0, 0, Window::same},
+        StateCase{"CornerOtherButtonDoesNothing", Corner, Event::middle, Corner, 0, 0,
+                  Window::same},
+        StateCase{"CornerRightRedrawsTheFullView", Corner, Event::right, Idle, 0, 1, Window::full},
+        StateCase{"BoxMoveRedrawsTheBox", Box, Event::move, Box, 2, 0, Window::same},
+        StateCase{"BoxLeftZoomsToTheBox", Box, Event::left, Idle, 0, 1, Window::zoomed},
+        StateCase{"BoxRightErasesAndRedrawsTheFullView", Box, Event::right, Idle, 1, 1,
+                  Window::full},
+        StateCase{"BoxOtherButtonErasesTheBox", Box, Event::middle, Idle, 1, 0, Window::same}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ZoomTest, FirstClickStoresTheCornerInSurfaceCoordinates) {
@@ -177,7 +182,7 @@ class ZoomBoxTest : public ZoomTest {
         move((x1 + x2) / 2, (y1 + y2) / 2);
         move(x2, y2);
         down(Left, x2, y2);
-        EXPECT_EQ(ws->view.ZoomState, 0);
+        EXPECT_EQ(ws->view.ZoomState, ZoomStep::Idle);
         return s.window();
     }
 };
@@ -225,7 +230,7 @@ TEST_F(ZoomBoxTest, RightClickAfterAZoomShowsTheWholeSheet) {
     down(Right, 10, 10);
     EXPECT_EQ(s.window().x2, 420);
     EXPECT_EQ(ws->view.ViewX1, 0);
-    EXPECT_EQ(ws->view.ZoomState, 0);
+    EXPECT_EQ(ws->view.ZoomState, ZoomStep::Idle);
 }
 
 TEST_F(ZoomTest, RejectedFileMessageIsDrawnAgainInTheFull518View) {
@@ -258,8 +263,8 @@ TEST_F(ZoomTest, OverflowMessageIsDrawnAgainAfterARightClick) {
 
 TEST(XorBoxTest, ErasesTheLastOutlineThenDrawsTheNew) {
     RecordingSurface s;
-    float ax = 1, ay = 2, cx = 30, cy = 40, lx = 10, ly = 20, spare = 99;
-    XORBOX(s, ax, ay, cx, cy, lx, ly, spare);
+    float ax = 1, ay = 2, cx = 30, cy = 40, lx = 10, ly = 20;
+    XORBOX(s, ax, ay, cx, cy, lx, ly);
     EXPECT_EQ(s.log(), (std::vector<std::string>{"xor 1 2 10 20 c8", "xor 1 2 30 40 c8"}));
     EXPECT_EQ(lx, 10);
     EXPECT_EQ(cx, 30);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -566,6 +568,23 @@ TEST_F(JwcReaderFile, ProcFileIsReadAndRefusedAsNoDrawing) {
     READFIRST("/proc/self/status", *t, variant, overflow);
     EXPECT_EQ(variant, -1);
     EXPECT_TRUE(countersUntouched());
+}
+
+// Bytes that are no drawing on a pipe whose writer stays: refused from their first bytes, without
+// waiting for an end that does not come.
+TEST_F(JwcReaderFile, NoDrawingOnAnOpenPipeIsRefusedFromItsFirstBytes) {
+    const auto pipe = dir / "pipe.jwc";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int writer = ::open(pipe.c_str(), O_RDWR); // a writer that never closes
+    const std::string junk = "not a drawing at all, and more is coming";
+    ASSERT_EQ(::write(writer, junk.data(), junk.size()), static_cast<ssize_t>(junk.size()));
+    const auto start = std::chrono::steady_clock::now();
+    READFIRST(pipe.string(), *t, variant, overflow);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ::close(writer);
+    EXPECT_EQ(variant, -1);
+    EXPECT_TRUE(countersUntouched());
+    EXPECT_LT(took, std::chrono::seconds(10)); // the time limit for a silent pipe is 20 s
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The save command and the byte layout of the perspective drawing it writes.
+#include "app/main_form_commands.h"
 #include "drawing/jwc_composer.h"
 #include "drawing/jwc_reader.h"
 #include "drawing/jwc_writer.h"
-#include "drawing/save_command.h"
 #include "drawing/workspace.h"
 #include "scripted_form.h"
 #include "temp_folder.h"
@@ -354,7 +354,8 @@ TEST_F(SaveCommandTest, UnwritableFolderIsReported) {
     const fs::path out = dir / "no-such-folder" / "out.jwc";
     save(out);
     ASSERT_EQ(form.messages.size(), 1u);
-    EXPECT_EQ(form.messages[0].text, "ファイルを保存できません（フォルダがありません）：" + out.string());
+    EXPECT_EQ(form.messages[0].text,
+              "ファイルを保存できません（フォルダがありません）：" + out.string());
     EXPECT_FALSE(fs::exists(out));
 }
 

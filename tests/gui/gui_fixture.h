@@ -41,6 +41,14 @@ class QueuedDialogs final : public FormDialogs {
             {"save", title.toStdString(), proposed.toStdString(), filter.toStdString()});
         return next();
     }
+    // The kind offered first is recorded; the one chosen comes from kinds, else stays.
+    std::optional<QString> saveFileOfKind(QWidget* parent, const QString& title,
+                                          const QString& proposed, const QStringList& filters,
+                                          QString& kind) override {
+        offeredKinds.push_back(kind.toStdString());
+        if (!kinds.empty()) kind = QString::fromStdString(kinds.front()), kinds.pop_front();
+        return saveFile(parent, title, proposed, filters.join(QStringLiteral(";;")));
+    }
     bool openDocument(const QString& path) override {
         documents.push_back(path.toStdString());
         return true;
@@ -61,6 +69,8 @@ class QueuedDialogs final : public FormDialogs {
     };
     std::deque<Answer> answers;
     std::deque<std::string> paths;
+    std::deque<std::string> kinds; // filters chosen in the dialogs of several kinds
+    std::vector<std::string> offeredKinds;
     std::vector<Message> messages;
     std::vector<Dialog> dialogs;
     std::vector<std::string> documents;

@@ -97,7 +97,7 @@ TEST_F(LiveViewTest, ShiftLeftDragRaisesTheEyeWithThePointerAndStartsNoZoomBox) 
     execute();
     const float mmPerPixel = app->workspace().view.PixelPair / 2 * 100; // 1:100 drawing
     dragWith(Qt::LeftButton, {300, 300}, {300, 280}, 4, Qt::ShiftModifier);
-    EXPECT_EQ(app->workspace().view.ZoomState, 0);
+    EXPECT_EQ(app->workspace().view.ZoomState, ZoomStep::Idle);
     EXPECT_EQ(box(1), "60");
     EXPECT_NEAR(std::stod(box(4)), 1600 + 20 * mmPerPixel, 0.5);
     EXPECT_EQ(freshRun(), result());

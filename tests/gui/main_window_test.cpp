@@ -317,9 +317,9 @@ TEST_F(WindowTest, ClicksOnThePreviewReachTheZoomBox) {
     app->window().show();
     QtPreviewWidget* op1 = app->window().preview();
     press(op1, Qt::LeftButton, QPoint(100, 100));
-    EXPECT_NE(app->workspace().view.ZoomState, 0);
+    EXPECT_NE(app->workspace().view.ZoomState, ZoomStep::Idle);
     press(op1, Qt::RightButton, QPoint(100, 100));
-    EXPECT_EQ(app->workspace().view.ZoomState, 0);
+    EXPECT_EQ(app->workspace().view.ZoomState, ZoomStep::Idle);
 }
 
 TEST_F(WindowTest, MovesWithoutAButtonStretchTheBoxOnThePreview) {
@@ -328,7 +328,7 @@ TEST_F(WindowTest, MovesWithoutAButtonStretchTheBoxOnThePreview) {
     QtPreviewWidget* op1 = app->window().preview();
     press(op1, Qt::LeftButton, QPoint(100, 100));
     move(op1, QPoint(150, 150));
-    EXPECT_EQ(app->workspace().view.ZoomState, 2);
+    EXPECT_EQ(app->workspace().view.ZoomState, ZoomStep::Stretching);
     move(op1, QPoint(200, 200));
     // The box's left edge, XOR colour 8 over the black preview, somewhere near x = 100.
     const QImage img = op1->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -118,7 +118,7 @@ TEST_P(ElevationFaces, PlacesThePairsLines) {
     m.OriginY = OriginY;
     compose(ws->drawing, c.lines);
     DATAKENSAKU(m, ws->drawing, leftCodeOf(c.pair), c.pair);
-    ASSERT_EQ(m.ConversionStatus, -1);
+    ASSERT_EQ(m.ConversionStatus, ConversionFailure::None);
     m.PairAngleTable[c.pair] = c.degrees * PI / 180;
     c.build(m, ws->drawing, leftCodeOf(c.pair), c.pair);
     expectSegments(m, c.expected);

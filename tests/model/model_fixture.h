@@ -52,7 +52,7 @@ inline std::unique_ptr<Workspace> freshWorkspace(int linesOfEarlierDrawings = 5)
     ModelTables& m = ws->model;
     m.Line3DLast = -1;
     m.PerspLineCount = linesOfEarlierDrawings;
-    m.ConversionStatus = -1;
+    m.ConversionStatus = ConversionFailure::None;
     for (auto& row : m.ReferenceTable) row[0][lowX] = row[1][lowX] = -1;
     return ws;
 }

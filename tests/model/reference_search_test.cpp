@@ -55,7 +55,8 @@ TEST_P(ReferenceSearch, RecordsTheBoundaryLines) {
     auto ws = freshWorkspace();
     compose(ws->drawing, c.lines);
     DATAKENSAKU(ws->model, ws->drawing, leftCodeOf(c.pair), c.pair);
-    EXPECT_EQ(ws->model.ConversionStatus, c.status);
+    // The status keeps the numbers the conversion has always used.
+    EXPECT_EQ(static_cast<int>(ws->model.ConversionStatus), c.status);
     expectSide(ws->model.ReferenceTable[c.pair][0], c.right, "right-side boundary line");
     expectSide(ws->model.ReferenceTable[c.pair][1], c.left, "left-side boundary line");
     ASSERT_EQ(c.after.size(), c.lines.size());
@@ -163,10 +164,10 @@ TEST(ReferenceSearchWalk, FailureInPairFiveLeavesTheLaterPairsUnsearched) {
         }
     }
     ModelTables& m = ws->model;
-    for (int pair = 0; pair < 48 && m.ConversionStatus == -1; ++pair) {
+    for (int pair = 0; pair < 48 && m.ConversionStatus == ConversionFailure::None; ++pair) {
         DATAKENSAKU(m, t, leftCodeOf(pair), pair);
     }
-    EXPECT_EQ(m.ConversionStatus, 3);
+    EXPECT_EQ(m.ConversionStatus, ConversionFailure::LeftBoundary);
     for (int pair = 0; pair < 5; ++pair) {
         SCOPED_TRACE(testing::Message() << "pair " << pair);
         expectSide(m.ReferenceTable[pair][0], rec(10.0f * pair, 0, 10, 0), "right");

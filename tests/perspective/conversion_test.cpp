@@ -122,12 +122,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConductorFailureTest, ::testing::ValuesIn(failur
 
 TEST_F(ConversionTest, ConvertedDrawingIsShownAsResult) {
     add(planDrawing(3));
-    ws->view.ZoomState = 2;
+    ws->view.ZoomState = ZoomStep::Stretching;
     run();
     EXPECT_TRUE(form.messages.empty());
     EXPECT_EQ(ws->model.PerspLineCount, 3);
     EXPECT_EQ(ws->view.ResultShown, 1);
-    EXPECT_EQ(ws->view.ZoomState, 0);
+    EXPECT_EQ(ws->view.ZoomState, ZoomStep::Idle);
 }
 
 TEST_F(ConversionTest, EmptyListDoesNothing) {

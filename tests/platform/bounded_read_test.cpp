@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -114,6 +115,71 @@ INSTANTIATE_TEST_SUITE_P(Cases, LimitEdges,
                                            SizeCase{11, 10, ReadStatus::Truncated, 10},
                                            SizeCase{200000, 200000, ReadStatus::Complete, 200000},
                                            SizeCase{200001, 5000, ReadStatus::Truncated, 5000}));
+
+// Only files whose first bytes begin with "DRAW" are worth reading on.
+HeadCheck drawingHead(int* calls = nullptr) {
+    return {4, [calls](std::span<const std::uint8_t> head) {
+                if (calls) ++*calls;
+                return head.size() >= 4 && std::string(head.begin(), head.begin() + 4) == "DRAW";
+            }};
+}
+
+struct HeadCase {
+    std::string name, bytes;
+    ReadStatus status;
+    std::size_t kept;
+    int judged; // times the check was asked
+};
+
+class HeadChecks : public BoundedReadTest, public ::testing::WithParamInterface<HeadCase> {};
+
+// A refused file yields its head alone, with no room made for the length it tells; an accepted
+// one reads whole; one shorter than the head is left to the caller without being judged.
+TEST_P(HeadChecks, ReadOnlyAsFarAsTheHeadDecides) {
+    const HeadCase& c = GetParam();
+    std::ofstream(dir / "f", std::ios::binary) << c.bytes;
+    int calls = 0;
+    const BoundedRead r = readBounded((dir / "f").string(), 1 << 22, drawingHead(&calls));
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(text(r), c.bytes.substr(0, c.kept));
+    EXPECT_EQ(calls, c.judged);
+    if (c.status == ReadStatus::Refused) {
+        EXPECT_LT(r.bytes.capacity(), 4096u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeadChecks,
+    ::testing::Values(HeadCase{"refused", "JUNK" + pattern(1 << 20), ReadStatus::Refused, 4, 1},
+                      HeadCase{"accepted", "DRAW" + pattern(300000), ReadStatus::Complete, 300004,
+                               1},
+                      HeadCase{"exactlyTheHead", "DRAW", ReadStatus::Complete, 4, 1},
+                      HeadCase{"shorterThanTheHead", "DRA", ReadStatus::Complete, 3, 0},
+                      HeadCase{"empty", "", ReadStatus::Complete, 0, 0}),
+    [](const auto& info) { return info.param.name; });
+
+// A writer that sends a wrong head and then holds the pipe open is not waited for: the read
+// ends at the head instead of at the time limit.
+TEST_F(BoundedReadTest, WrongHeadOnAPipeEndsTheReadAtOnce) {
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int keep = ::open(fifo.c_str(), O_RDWR);
+    ASSERT_EQ(::write(keep, "JUNK and more", 13), 13);
+    const auto start = std::chrono::steady_clock::now();
+    const BoundedRead r = readBounded(fifo.string(), 1 << 20, drawingHead(), 20s);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ::close(keep);
+    EXPECT_EQ(r.status, ReadStatus::Refused);
+    EXPECT_EQ(text(r), "JUNK");
+    EXPECT_LT(took, 10s);
+}
+
+// An endless device with the wrong head costs its head, not the whole limit.
+TEST_F(BoundedReadTest, EndlessDeviceWithAWrongHeadIsRefused) {
+    const BoundedRead r = readBounded("/dev/zero", 1 << 26, drawingHead());
+    EXPECT_EQ(r.status, ReadStatus::Refused);
+    EXPECT_EQ(r.bytes, std::vector<std::uint8_t>(4, 0));
+}
 
 TEST_F(BoundedReadTest, FolderAndMissingFileCannotBeOpened) {
     EXPECT_EQ(readBounded(dir.string(), 100).status, ReadStatus::CannotOpen);

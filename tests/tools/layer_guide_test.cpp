@@ -1,6 +1,7 @@
 // The layer-usage document the build lays out: present, one page per section, with pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -40,6 +41,30 @@ std::vector<std::string> pageHeadings() {
     return headings;
 }
 
+// How many pictures ("![caption](file)") the source puts on each page.
+std::vector<int> picturesPerPage() {
+    std::ifstream in(GuideSource);
+    std::vector<int> pictures(1);
+    for (std::string line; std::getline(in, line);) {
+        if (line == "---") pictures.push_back(0);
+        for (auto at = line.find("!["); at != std::string::npos; at = line.find("![", at + 2))
+            ++pictures.back();
+    }
+    return pictures;
+}
+
+// The images pdfimages finds on each page, counted from its list.
+std::vector<int> imagesPerPage(int pages) {
+    std::vector<int> images(static_cast<std::size_t>(std::max(pages, 0)));
+    std::istringstream rows(run("pdfimages -list '" + GuidePdf + "'"));
+    for (std::string row; std::getline(rows, row);) {
+        std::istringstream fields(row);
+        int page = 0;
+        if (fields >> page && page >= 1 && page <= pages) ++images[page - 1];
+    }
+    return images;
+}
+
 int pdfPages() {
     std::istringstream info(run("pdfinfo '" + GuidePdf + "'"));
     for (std::string line; std::getline(info, line);)
@@ -50,7 +75,7 @@ int pdfPages() {
 TEST(LayerGuide, IsBuiltWithOnePagePerSection) {
     ASSERT_TRUE(fs::exists(GuidePdf));
     const std::vector<std::string> headings = pageHeadings();
-    ASSERT_EQ(headings.size(), 5u) << "the guide's source no longer has five pages";
+    ASSERT_EQ(headings.size(), 8u) << "the guide's source no longer has eight pages";
     EXPECT_EQ(pdfPages(), static_cast<int>(headings.size()));
 }
 
@@ -71,6 +96,16 @@ TEST(LayerGuide, ExplainsTheMessagesAndTheLayers) {
          {"0-0〜1-F", "8-8〜8-E", "ペン3の線", "0+2400", "始め+長さ",
           "原点を示す点が正しくありません（重複かも）", "変換するデータがありません"})
         EXPECT_NE(text.find(phrase), std::string::npos) << phrase;
+}
+
+// Every picture the source names is laid out on its page, those side by side too: the
+// example's pairs (drawing and perspective each) and the four angles.
+TEST(LayerGuide, EveryPageHoldsThePicturesItsSourceNames) {
+    const std::vector<int> expected = picturesPerPage();
+    EXPECT_EQ(imagesPerPage(pdfPages()), expected);
+    int pairPictures = 0;
+    for (int n : expected) pairPictures += n;
+    EXPECT_GE(pairPictures, 2 * 5 + 4) << "the example's pairs and angles lost their pictures";
 }
 
 // The last page shows the sample drawing and its perspective, drawn by kestrel-cli render.

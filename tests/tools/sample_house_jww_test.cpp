@@ -2,10 +2,10 @@
 // and the saved perspective carries the JWW drawing's paper and scales in a new JWC header.
 #include "sample_house.h"
 
+#include "app/main_form_commands.h"
 #include "drawing/drawing_reader.h"
 #include "drawing/jwc_reader.h"
 #include "drawing/jww_composer.h"
-#include "drawing/save_command.h"
 #include "drawing/workspace.h"
 #include "perspective/conversion.h"
 #include "scripted_form.h"

@@ -113,6 +113,41 @@ std::optional<QString> QtDialogs::saveFile(QWidget* parent, const QString& title
     return path;
 }
 
+namespace {
+
+// The "pdf" of "PDF (*.pdf)": what a name typed without an extension gets.
+QString suffixOf(const QString& filter) {
+    static const QRegularExpression suffix(QStringLiteral("\\(\\*\\.([^ )]*)"));
+    const auto match = suffix.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+} // namespace
+
+std::optional<QString> QtDialogs::saveFileOfKind(QWidget* parent, const QString& title,
+                                                 const QString& proposedPath,
+                                                 const QStringList& filters, QString& kind) {
+    QStringList shown;
+    for (const QString& f : filters) shown << caseInsensitiveFilter(f);
+    QFileDialog dialog(parent, title, proposedPath, shown.join(QStringLiteral(";;")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The suffix is added before the dialog asks about replacing a file, so that the question
+    // is about the file that will be written.
+    auto follow = [&](const QString& chosen) {
+        const qsizetype i = shown.indexOf(chosen);
+        if (i >= 0) dialog.setDefaultSuffix(suffixOf(filters[i]));
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+    const qsizetype start = filters.indexOf(kind);
+    if (start >= 0) dialog.selectNameFilter(shown[start]);
+    follow(dialog.selectedNameFilter());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const qsizetype chosen = shown.indexOf(dialog.selectedNameFilter());
+    if (chosen >= 0) kind = filters[chosen];
+    return dialog.selectedFiles().front();
+}
+
 bool QtDialogs::openDocument(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

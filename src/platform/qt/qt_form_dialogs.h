@@ -23,6 +23,13 @@ class FormDialogs {
     virtual std::optional<QString> saveFile(QWidget* parent, const QString& title,
                                             const QString& proposedPath, const QString& filter) = 0;
     virtual bool openDocument(const QString& path) = 0;
+    // A save dialog offering several kinds of file, one filter each. kind holds the
+    // filter to start with and gets the one chosen; dialogs that cannot tell leave it as it is.
+    virtual std::optional<QString> saveFileOfKind(QWidget* parent, const QString& title,
+                                                  const QString& proposedPath,
+                                                  const QStringList& filters, QString& /*kind*/) {
+        return saveFile(parent, title, proposedPath, filters.join(QStringLiteral(";;")));
+    }
     // One box listing a command's warnings with a check box to stop showing them; true when
     // it was checked. Dialogs that show nothing (tests) answer false.
     virtual bool warnings(QWidget* /*parent*/, const QString& /*caption*/,
@@ -40,6 +47,9 @@ class QtDialogs final : public FormDialogs {
                                     const QString& filter) override;
     std::optional<QString> saveFile(QWidget* parent, const QString& title,
                                     const QString& proposedPath, const QString& filter) override;
+    std::optional<QString> saveFileOfKind(QWidget* parent, const QString& title,
+                                          const QString& proposedPath, const QStringList& filters,
+                                          QString& kind) override;
     bool openDocument(const QString& path) override;
     bool warnings(QWidget* parent, const QString& caption, const QStringList& lines) override;
 };

@@ -84,7 +84,7 @@ void QtLiveView::commandDone() {
 
 bool QtLiveView::active() const {
     // A zoom box being drawn owns the mouse until it is finished.
-    return !busy_() && canReproject(ws_) && ws_.view.ZoomState == 0;
+    return !busy_() && canReproject(ws_) && ws_.view.ZoomState == ZoomStep::Idle;
 }
 
 bool QtLiveView::eventFilter(QObject* watched, QEvent* e) {

@@ -6,12 +6,12 @@
 #include "display/display_pipeline.h"
 #include "display/fit_view.h"
 #include "display/zoom.h"
-#include "drawing/save_command.h"
 #include "perspective/conversion.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_form_dialogs.h"
 #include "platform/qt/qt_live_view.h"
 #include "platform/qt/qt_main_window.h"
+#include "platform/qt/qt_preview_export.h"
 #include "platform/qt/qt_preview_widget.h"
 #include "platform/qt/qt_raster_surface.h"
 
@@ -54,6 +54,7 @@ QtMainController::QtMainController(FormDialogs* dialogs, std::string dataFolder)
         ownDialogs_ = std::make_unique<QtDialogs>();
         dialogs = ownDialogs_.get();
     }
+    dialogs_ = dialogs;
     form_ = std::make_unique<QtForm>(*window_, *surface_, *dialogs);
     form_->onQuit = [this] {
         ending_ = true;
@@ -96,6 +97,8 @@ void QtMainController::connectControls() {
     window_->onCloseRequest = [this] { return closeRequested(); };
     QObject::connect(window_->fitAction(), &QAction::triggered, window_.get(),
                      [this] { run([&] { FITVIEW(*ws_, *surface_); }); });
+    QObject::connect(window_->exportAction(), &QAction::triggered, window_.get(),
+                     [this] { run([&] { exportShown(); }); });
     window_->onPreviewResized = [this](int width, int height) { previewResized(width, height); };
 }
 
@@ -108,10 +111,15 @@ void QtMainController::previewResized(int width, int height) {
     ws_->view.SurfaceHeight = static_cast<std::int16_t>(std::min(height, 32767));
     if (busy_) return;
     run([&] {
-        ws_->view.ZoomState = 0;
+        ws_->view.ZoomState = ZoomStep::Idle;
         const bool refused = ws_->view.ResultShown == 0 && ws_->drawing.LastReadOverflow == 1;
-        DISPGRAPH(*ws_, *surface_, ws_->drawing.FileVariant, refused ? 1.0f : 0.0f);
+        DISPGRAPH(*ws_, *surface_, ws_->drawing.FileVariant, refused);
     });
+}
+
+void QtMainController::exportShown() {
+    exportPreview(*ws_, surface_->width(), surface_->height(), form_->text(Control::TEXT1),
+                  *dialogs_, window_.get(), exportKind_);
 }
 
 bool QtMainController::closeRequested() {

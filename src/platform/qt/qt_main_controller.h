@@ -4,6 +4,7 @@
 
 #include "drawing/workspace.h"
 
+#include <QString>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,10 +40,14 @@ class QtMainController {
     template <class F> void run(F&& command);
     bool closeRequested();
     void previewResized(int width, int height);
+    // The preview's menu entry: what it shows, to a file.
+    void exportShown();
 
     std::unique_ptr<Workspace> ws_;
     std::unique_ptr<QtRasterSurface> surface_;
     std::unique_ptr<FormDialogs> ownDialogs_;
+    FormDialogs* dialogs_ = nullptr;
+    QString exportKind_; // the file kind chosen last, offered first the next time
     std::unique_ptr<QtMainWindow> window_;
     std::unique_ptr<QtForm> form_;
     QtLiveView* live_ = nullptr; // owned by the window

@@ -153,6 +153,11 @@ void QtMainWindow::addViewMenu() {
     // The key works wherever the window has the focus; an edit box keeps its own letters.
     fitAction_->setShortcutContext(Qt::WindowShortcut);
     addAction(fitAction_);
+    // The preview's picture or pages to a file; the mouse buttons stay the zoom's.
+    exportAction_ = menu->addAction(QString::fromUtf8("書き出し…"));
+    exportAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    exportAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(exportAction_);
     menuButton->setMenu(menu);
 }
 

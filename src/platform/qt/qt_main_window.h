@@ -38,6 +38,8 @@ class QtMainWindow final : public QWidget {
     std::function<void(int width, int height)> onPreviewResized;
     // The preview's menu button and its fit entry (also the F key).
     QAction* fitAction() const { return fitAction_; }
+    // Its export entry (also Ctrl+E): the preview to PDF, SVG, PNG or DXF.
+    QAction* exportAction() const { return exportAction_; }
 
     // The client area the controls fill.
     static constexpr int ClientWidth = 800;
@@ -53,6 +55,7 @@ class QtMainWindow final : public QWidget {
     void addViewMenu();
 
     QAction* fitAction_ = nullptr;
+    QAction* exportAction_ = nullptr;
 };
 
 // The controls' font: "ＭＳ Ｐゴシック", or a Japanese proportional Gothic where it is missing.

@@ -1,6 +1,7 @@
 // The save command: the perspective result written as a new JWC drawing beside its source.
-#include "drawing/save_command.h"
+#include "app/main_form_commands.h"
 
+#include "app/messages.h"
 #include "drawing/jwc_writer.h"
 #include "drawing/jww_source.h"
 #include "platform/file_replace.h"
@@ -13,10 +14,7 @@ namespace kestrel {
 
 namespace {
 
-constexpr const char* DialogTitle = "名前を付けて保存";
-constexpr const char* DialogFilter = "jwc(*.jwc)";
-constexpr const char* PerspectiveSuffix = "・パース.jwc";
-constexpr const char* ErrorCaption = "エラー";
+using namespace save_text;
 
 bool isUtf8Continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -26,11 +24,11 @@ bool isUtf8Continuation(char c) {
 std::string sourceProblem(SourceStatus status, const std::string& path) {
     switch (status) {
     case SourceStatus::CannotOpen:
-        return "元図ファイルを開けません：" + path;
+        return sourceCannotOpen(path);
     case SourceStatus::NotJwc:
-        return "元図ファイルがJWCファイルではありません：" + path;
+        return sourceNotJwc(path);
     case SourceStatus::TooShort:
-        return "元図ファイルが短すぎます（壊れているかも）：" + path;
+        return sourceTooShort(path);
     case SourceStatus::Ok:
         break;
     }
