@@ -5,6 +5,7 @@
 #include "full_capacity_drawing.h"
 #include "platform/cairo_paper_surface.h"
 #include "platform/dxf_export.h"
+#include "platform/pdf_paper_surface.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -154,6 +155,21 @@ void BM_PaperPdfCairo(benchmark::State& state) {
 }
 // Argument 0 the whole drawing; 1-4 its lines, arcs, texts or points alone.
 BENCHMARK(BM_PaperPdfCairo)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// Our own PDF writer on the same page; the arguments as above.
+void BM_PaperPdfOwn(benchmark::State& state) {
+    std::size_t size = 0;
+    const DrawingTables& t = tablesOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        PdfPaperSurface s;
+        drawDrawingPage(t, PaperStyle{}, s);
+        std::string bytes;
+        if (!s.finish(bytes)) state.SkipWithError("no page");
+        size = bytes.size();
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_PaperPdfOwn)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 void BM_PaperSvgCairo(benchmark::State& state) {
     std::size_t size = 0;

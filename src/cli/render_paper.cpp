@@ -7,6 +7,8 @@
 #include "perspective/conversion.h"
 #include "platform/cairo_paper_surface.h"
 #include "platform/dxf_export.h"
+#include "platform/pdf_paper_surface.h"
+#include "platform/svg_paper_surface.h"
 
 #include <iostream>
 
@@ -48,16 +50,33 @@ std::optional<std::string> dxfOf(const PaperRequest& r, Workspace& ws, BatchForm
     return drawingDxf(t, r.style.penWidths);
 }
 
-CairoPaperSurface::Format cairoFormat(PaperKind kind) {
-    if (kind == PaperKind::Svg) return CairoPaperSurface::Format::Svg;
-    if (kind == PaperKind::Png) return CairoPaperSurface::Format::Png;
-    return CairoPaperSurface::Format::Pdf;
-}
-
 } // namespace
 
 std::string overflowText(const DrawingTables& t) {
     return overflowMessage(t.HeaderLines);
+}
+
+// Every page the request asks for, then the document's bytes; the PDF writer and Cairo's
+// surfaces end their documents alike.
+template <class Surface>
+std::optional<std::string> pagesOf(const PaperRequest& r, Workspace& ws, BatchForm& form,
+                                   Surface& surface) {
+    if (r.kind == PaperKind::Pdf) {
+        for (const std::string& path : r.view.inputs) {
+            ZUMENBYOUGA(ws, form, path);
+            drawingPage(ws, form, path, r.style, surface);
+        }
+    } else if (!r.result) {
+        ZUMENBYOUGA(ws, form, r.lastRead);
+        drawingPage(ws, form, r.lastRead, r.style, surface);
+    }
+    if (r.result) {
+        BUTTON10_ON(ws, form);
+        resultPage(ws, r.style, surface);
+    }
+    std::string bytes;
+    if (!surface.finish(bytes)) return std::nullopt;
+    return bytes;
 }
 
 PaperOutput paintPaper(const PaperRequest& r) {
@@ -67,25 +86,20 @@ PaperOutput paintPaper(const PaperRequest& r) {
     PaperOutput out;
     if (r.kind == PaperKind::Dxf) {
         out.bytes = dxfOf(r, *ws, form);
-        out.messages = form.messageCount();
-        return out;
+    } else if (r.kind == PaperKind::Pdf) {
+        // Our own writer: Cairo's prints and compresses every number at length, ten times
+        // slower for the same page (paper_bench).
+        PdfPaperSurface surface;
+        out.bytes = pagesOf(r, *ws, form, surface);
+    } else if (r.kind == PaperKind::Svg) {
+        // Our own writer as well: Cairo's draws every text as glyph outlines, which no reader
+        // can select, and takes thirty times as long.
+        SvgPaperSurface surface;
+        out.bytes = pagesOf(r, *ws, form, surface);
+    } else {
+        CairoPaperSurface surface(CairoPaperSurface::Format::Png, r.dpi);
+        out.bytes = pagesOf(r, *ws, form, surface);
     }
-    CairoPaperSurface surface(cairoFormat(r.kind), r.dpi);
-    if (r.kind == PaperKind::Pdf) {
-        for (const std::string& path : r.view.inputs) {
-            ZUMENBYOUGA(*ws, form, path);
-            drawingPage(*ws, form, path, r.style, surface);
-        }
-    } else if (!r.result) {
-        ZUMENBYOUGA(*ws, form, r.lastRead);
-        drawingPage(*ws, form, r.lastRead, r.style, surface);
-    }
-    if (r.result) {
-        BUTTON10_ON(*ws, form);
-        resultPage(*ws, r.style, surface);
-    }
-    std::string bytes;
-    if (surface.finish(bytes)) out.bytes = std::move(bytes);
     out.messages = form.messageCount();
     return out;
 }

@@ -14,6 +14,21 @@ std::uint32_t JwwArchive::Count() {
 // 0xFFFF, a DWORD. The WORD 0xFFFE announces UTF-16, and the length then follows again.
 std::uint32_t JwwArchive::stringLength(bool& unicode) {
     unicode = false;
+    // The two forms nearly every string takes, a short ANSI one and a short UTF-16 one, are
+    // told from their first bytes at once.
+    if (in_.remaining() >= 4) {
+        const std::size_t at = in_.position();
+        const auto p = in_.Span(4);
+        if (p[0] < 0xFF) {
+            in_.seek(at + 1);
+            return p[0];
+        }
+        if (p[1] == 0xFE && p[2] == 0xFF && p[3] < 0xFF) {
+            unicode = true;
+            return p[3];
+        }
+        in_.seek(at);
+    }
     for (int prefix = 0; prefix < 2; ++prefix) {
         const std::uint8_t b = in_.U8();
         if (b < 0xFF) return b;
@@ -31,18 +46,21 @@ std::uint32_t JwwArchive::stringLength(bool& unicode) {
 }
 
 std::string JwwArchive::String() {
+    std::string s;
+    String(s);
+    return s;
+}
+
+void JwwArchive::String(std::string& out) {
+    out.clear();
     bool unicode = false;
     const std::uint32_t n = stringLength(unicode);
-    if (in_.failed()) return {};
-    if (!unicode) return in_.Bytes(n);
+    if (in_.failed()) return;
     // The length is checked against what is left before anything is allocated for it.
-    if (static_cast<std::uint64_t>(n) * 2 > in_.remaining()) {
-        fail();
-        return {};
-    }
-    std::u16string units(n, u'\0');
-    for (auto& u : units) u = static_cast<char16_t>(in_.U16());
-    return utf16ToSjis(units);
+    const auto units = in_.Span(unicode ? 2 * static_cast<std::size_t>(n) : n);
+    if (in_.failed()) return;
+    if (unicode) return appendUtf16leAsSjis(units, out);
+    out.assign(reinterpret_cast<const char*>(units.data()), units.size());
 }
 
 void JwwArchive::SkipString() {

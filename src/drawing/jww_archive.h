@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace kestrel {
@@ -25,9 +26,8 @@ class JwwArchive {
     std::uint32_t U32() { return in_.U32(); }
     std::int32_t I32() { return in_.I32(); }
     double F64() {
-        const std::uint64_t low = in_.U32();
-        const std::uint64_t high = in_.U32();
-        return std::bit_cast<double>(high << 32 | low);
+        const auto r = in_.Span(8);
+        return r.empty() ? 0.0 : F64At(r, 0);
     }
     void Skip(std::size_t n) { in_.Skip(n); }
     std::span<const std::uint8_t> Span(std::size_t n) { return in_.Span(n); }
@@ -38,26 +38,41 @@ class JwwArchive {
     std::uint32_t Count();
     // A string in Shift-JIS (CP932) bytes: ANSI strings as stored, UTF-16 strings converted.
     std::string String();
+    // The same into out, whose room is used again: no allocation for a string that fits it.
+    void String(std::string& out);
     // Skips a string of either form without converting it.
     void SkipString();
     // Marks the archive broken, as a read past its end would.
     void fail() { in_.seek(static_cast<std::size_t>(-1)); }
 
-    // Little-endian fields at offset k of a span already taken whole.
+    // Little-endian fields at offset k of a span already taken whole. On a little-endian
+    // machine each is one load of its bytes, not a byte-by-byte assembly; the span's own
+    // length has been checked by whoever took it.
     static std::uint16_t U16At(std::span<const std::uint8_t> b, std::size_t k) {
-        return static_cast<std::uint16_t>(b[k] | b[k + 1] << 8);
+        return load<std::uint16_t>(b.data() + k);
     }
     static std::uint32_t U32At(std::span<const std::uint8_t> b, std::size_t k) {
-        return std::uint32_t(b[k]) | std::uint32_t(b[k + 1]) << 8 | std::uint32_t(b[k + 2]) << 16 |
-               std::uint32_t(b[k + 3]) << 24;
+        return load<std::uint32_t>(b.data() + k);
     }
     static double F64At(std::span<const std::uint8_t> b, std::size_t k) {
-        return std::bit_cast<double>(std::uint64_t(U32At(b, k + 4)) << 32 | U32At(b, k));
+        return std::bit_cast<double>(load<std::uint64_t>(b.data() + k));
     }
 
   private:
     // The length prefix; sets unicode when the FF FE FF marker came first.
     std::uint32_t stringLength(bool& unicode);
+
+    template <class T> static T load(const std::uint8_t* p) {
+        if constexpr (std::endian::native == std::endian::little) {
+            T v;
+            std::memcpy(&v, p, sizeof v);
+            return v;
+        } else {
+            T v = 0;
+            for (std::size_t i = 0; i < sizeof v; ++i) v |= static_cast<T>(T(p[i]) << (8 * i));
+            return v;
+        }
+    }
 
     ByteReader in_;
 };

@@ -2,6 +2,7 @@
 #include "drawing/jww_objects.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace kestrel {
@@ -35,9 +36,7 @@ constexpr std::size_t SmallestEntity = 2 + 13 + 16 + 4;
 class StreamReader {
   public:
     StreamReader(JwwArchive& in, std::uint32_t version, JwwObjects& out)
-        : in_(in), version_(version), out_(out) {
-        slots_.push_back(Slot::Object); // index 0 is the null object
-    }
+        : in_(in), version_(version), out_(out) {}
 
     bool readEntityList(std::vector<JwwEntity>& list);
     bool readTopLevel(JwwEntitySink& sink);
@@ -56,9 +55,15 @@ class StreamReader {
     }
     bool truncated() { return in_.failed() ? fail(JwwStreamProblem::Truncated) : false; }
     bool readTag(Slot& slot, bool& isNull);
+    bool readOtherTag(std::uint16_t tag, Slot& slot, bool& isNull);
     bool newClass(Slot& slot);
     bool classAt(std::uint32_t index, Slot& slot);
+    bool findClass(std::uint32_t index, Slot& slot);
+    std::size_t baseSize() const;
+    bool decodeBase(std::span<const std::uint8_t> r, JwwBase& b) const;
     bool readBase(JwwBase& b);
+    template <int N, bool Word, int M> bool readFixed(JwwEntity& e);
+    bool readFixedByField(JwwEntity& e, int n, bool word, int m);
     bool readDoubles(JwwEntity& e, int first, int n);
     bool readLine(JwwEntity& e);
     bool readArc(JwwEntity& e);
@@ -66,14 +71,29 @@ class StreamReader {
     bool readText(JwwEntity& e);
     bool readBlock(JwwEntity& e);
     bool skipSolid();
-    bool readDimension(std::vector<JwwEntity>& list);
-    bool readEntity(Slot slot, std::vector<JwwEntity>& list);
+    template <class Emit> bool readDimension(Emit&& emit);
+    template <class Emit> bool readEntity(Slot slot, Emit&& emit);
+    template <class Emit> bool readList(std::uint32_t count, Emit&& emit);
+    bool readCount(std::uint32_t& count);
     bool readDefinition();
 
     JwwArchive& in_;
     std::uint32_t version_;
     JwwObjects& out_;
-    std::vector<Slot> slots_; // by archive index
+    // The classes by the archive index each took, in rising order. Objects take indices too
+    // but are never referred to, so only the next index is counted for them.
+    struct ClassIndex {
+        std::uint64_t index;
+        Slot slot;
+    };
+    std::vector<ClassIndex> classes_;
+    // The classes looked up last, by the low bits of their index: a list refers to a handful
+    // of classes over and over.
+    std::array<ClassIndex, 8> recent_{};
+    std::uint64_t nextIndex_ = 1; // index 0 is the null object
+    // Each entity is read into this one and handed on: its text keeps its room from one
+    // entity to the next instead of being allocated and freed for every one.
+    JwwEntity scratch_;
     JwwStreamProblem problem_ = JwwStreamProblem::None;
     std::size_t problemOffset_ = 0;
 };
@@ -88,25 +108,55 @@ bool StreamReader::newClass(Slot& slot) {
     for (const ClassName& c : ClassNames) {
         if (c.name != name) continue;
         slot = c.slot;
-        slots_.push_back(slot);
+        classes_.push_back({nextIndex_++, slot});
         return true;
     }
     return fail(JwwStreamProblem::UnknownClass);
 }
 
+// A file may declare the same class again and again, so the look-up is a binary search, not
+// a walk that a hostile file could make quadratic.
 bool StreamReader::classAt(std::uint32_t index, Slot& slot) {
-    if (index == 0 || index >= slots_.size() || slots_[index] == Slot::Object)
+    const ClassIndex& cached = recent_[index % recent_.size()];
+    if (cached.index == index && index != 0) {
+        slot = cached.slot;
+        return true;
+    }
+    return findClass(index, slot);
+}
+
+bool StreamReader::findClass(std::uint32_t index, Slot& slot) {
+    const auto found =
+        std::lower_bound(classes_.begin(), classes_.end(), index,
+                         [](const ClassIndex& c, std::uint64_t i) { return c.index < i; });
+    if (found == classes_.end() || found->index != index)
         return fail(JwwStreamProblem::BadReference);
-    slot = slots_[index];
+    slot = found->slot;
+    recent_[index % recent_.size()] = *found;
     return true;
 }
 
 // The tag before every object. Each object read takes the next index of the archive, after
-// the index its class takes when the class is new.
+// the index its class takes when the class is new. The usual tag, a class looked up a moment
+// ago, is settled here; every other one in readOtherTag, kept out of line so that this path
+// stays short.
 bool StreamReader::readTag(Slot& slot, bool& isNull) {
     isNull = false;
     const std::uint16_t tag = in_.U16();
     if (in_.failed()) return fail(JwwStreamProblem::Truncated);
+    if (tag & ClassTagBit && tag != NewClassTag) {
+        const std::uint32_t index = tag & ~ClassTagBit;
+        const ClassIndex& cached = recent_[index % recent_.size()];
+        if (cached.index == index && index != 0) {
+            slot = cached.slot;
+            ++nextIndex_;
+            return true;
+        }
+    }
+    return readOtherTag(tag, slot, isNull);
+}
+
+[[gnu::noinline]] bool StreamReader::readOtherTag(std::uint16_t tag, Slot& slot, bool& isNull) {
     bool ok = false;
     if (tag == NullTag) {
         isNull = true;
@@ -123,26 +173,34 @@ bool StreamReader::readTag(Slot& slot, bool& isNull) {
     } else {
         return fail(JwwStreamProblem::BadReference); // Jw_cad never writes one in these lists
     }
-    if (ok) slots_.push_back(Slot::Object);
+    if (ok) ++nextIndex_;
     return ok;
 }
 
-// The base and the doubles after it are taken as one span and decoded from it: checking each
-// field against the end of the file costs more than the reading itself.
-bool StreamReader::readBase(JwwBase& b) {
+std::size_t StreamReader::baseSize() const {
+    return version_ >= 351 ? 15 : 13;
+}
+
+// The base decoded from the front of a span already taken whole; false for a layer or group
+// out of range, which the caller reports.
+bool StreamReader::decodeBase(std::span<const std::uint8_t> r, JwwBase& b) const {
     const bool width = version_ >= 351;
-    const auto r = in_.Span(width ? 15 : 13);
-    if (r.empty()) return fail(JwwStreamProblem::Truncated);
     std::size_t k = 0;
     b.curve = JwwArchive::U32At(r, k), k += 4;
     b.penStyle = r[k], k += 1;
     b.penColour = JwwArchive::U16At(r, k), k += 2;
-    if (width) b.penWidth = JwwArchive::U16At(r, k), k += 2;
+    b.penWidth = width ? JwwArchive::U16At(r, k) : 0;
+    k += width ? 2 : 0;
     b.layer = JwwArchive::U16At(r, k), k += 2;
     b.group = JwwArchive::U16At(r, k), k += 2;
     b.flags = JwwArchive::U16At(r, k);
-    if (b.layer > 15 || b.group > 15) return fail(JwwStreamProblem::LayerOutOfRange);
-    return true;
+    return b.layer <= 15 && b.group <= 15;
+}
+
+bool StreamReader::readBase(JwwBase& b) {
+    const auto r = in_.Span(baseSize());
+    if (r.empty()) return fail(JwwStreamProblem::Truncated);
+    return decodeBase(r, b) || fail(JwwStreamProblem::LayerOutOfRange);
 }
 
 bool StreamReader::readDoubles(JwwEntity& e, int first, int n) {
@@ -153,23 +211,56 @@ bool StreamReader::readDoubles(JwwEntity& e, int first, int n) {
     return true;
 }
 
+// The fixed front every entity class has: the base, n doubles, the class's word (when it has
+// one) and m more doubles. When the file holds all of it, it is taken as one span and decoded
+// from it: checking each field against the end of the file costs more than the decoding. Near
+// the end it is read field by field, so that a file cut inside reports the very offset it ends
+// at; a layer out of range reports the offset after the base either way.
+// The counts are template arguments so that each class's decoding is straight-line code.
+template <int N, bool Word, int M> bool StreamReader::readFixed(JwwEntity& e) {
+    static_assert(N + M <= std::tuple_size_v<decltype(e.v)>);
+    const std::size_t base = baseSize();
+    const std::size_t total = base + 8 * (N + M) + (Word ? 4 : 0);
+    e.number = 0;
+    for (std::size_t i = N + M; i < e.v.size(); ++i) e.v[i] = 0;
+    if (in_.remaining() < total) return readFixedByField(e, N, Word, M);
+    const std::size_t start = in_.position();
+    const auto r = in_.Span(total);
+    if (!decodeBase(r, e.base)) {
+        in_.raw().seek(start + base);
+        return fail(JwwStreamProblem::LayerOutOfRange);
+    }
+    const auto fields = r.subspan(base);
+    for (int i = 0; i < N; ++i) e.v[i] = JwwArchive::F64At(fields, 8 * i);
+    if constexpr (Word) e.number = JwwArchive::U32At(fields, 8 * N);
+    for (int i = N; i < N + M; ++i) e.v[i] = JwwArchive::F64At(fields, 8 * i + (Word ? 4 : 0));
+    return true;
+}
+
+bool StreamReader::readFixedByField(JwwEntity& e, int n, bool word, int m) {
+    if (!readBase(e.base) || !readDoubles(e, 0, n)) return false;
+    if (word) e.number = in_.U32();
+    if (truncated()) return false;
+    return m == 0 || readDoubles(e, n, m);
+}
+
 bool StreamReader::readLine(JwwEntity& e) {
     e.kind = JwwKind::Line;
-    return readBase(e.base) && readDoubles(e, 0, 4);
+    e.text.clear();
+    return readFixed<4, false, 0>(e);
 }
 
 bool StreamReader::readArc(JwwEntity& e) {
     e.kind = JwwKind::Arc;
-    if (!readBase(e.base) || !readDoubles(e, 0, 7)) return false;
-    e.number = in_.U32();
-    return !truncated();
+    e.text.clear();
+    return readFixed<7, true, 0>(e);
 }
 
 // A point written with pen style 100 carries a marker: its code, turn and scale follow.
 bool StreamReader::readPoint(JwwEntity& e) {
     e.kind = JwwKind::Point;
-    if (!readBase(e.base) || !readDoubles(e, 0, 2)) return false;
-    e.number = in_.U32();
+    e.text.clear();
+    if (!readFixed<2, true, 0>(e)) return false;
     if (e.base.penStyle == 100) {
         in_.U32();      // marker code
         in_.SkipF64(2); // marker turn and scale
@@ -179,19 +270,16 @@ bool StreamReader::readPoint(JwwEntity& e) {
 
 bool StreamReader::readText(JwwEntity& e) {
     e.kind = JwwKind::Text;
-    if (!readBase(e.base) || !readDoubles(e, 0, 4)) return false;
-    e.number = in_.U32();
-    if (!readDoubles(e, 4, 4)) return false;
+    if (!readFixed<4, true, 4>(e)) return false;
     in_.SkipString(); // font name
-    e.text = in_.String();
+    in_.String(e.text);
     return !truncated();
 }
 
 bool StreamReader::readBlock(JwwEntity& e) {
     e.kind = JwwKind::Block;
-    if (!readBase(e.base) || !readDoubles(e, 0, 5)) return false;
-    e.number = in_.U32();
-    return !truncated();
+    e.text.clear();
+    return readFixed<5, true, 0>(e);
 }
 
 // Four corners, or a circle solid's eight values; pen colour 10 adds its own RGB colour.
@@ -206,32 +294,29 @@ bool StreamReader::skipSolid() {
 
 // A dimension holds its parts by value, without tags: a line and a text, and from version
 // 420 two extension lines and four points (arrow ends and reference points, not kept).
-bool StreamReader::readDimension(std::vector<JwwEntity>& list) {
+template <class Emit> bool StreamReader::readDimension(Emit&& emit) {
     JwwBase own;
     if (!readBase(own)) return false;
-    JwwEntity line, text;
-    if (!readLine(line) || !readText(text)) return false;
-    list.push_back(std::move(line));
-    list.push_back(std::move(text));
+    if (!readLine(scratch_)) return false;
+    emit(scratch_);
+    if (!readText(scratch_)) return false;
+    emit(scratch_);
     if (version_ < 420) return true;
     in_.U16(); // SXF mode
     for (int i = 0; i < 2; ++i) {
-        JwwEntity extension;
-        if (!readLine(extension)) return false;
-        list.push_back(std::move(extension));
+        if (!readLine(scratch_)) return false;
+        emit(scratch_);
     }
-    for (int i = 0; i < 4; ++i) {
-        JwwEntity point;
-        if (!readPoint(point)) return false;
-    }
+    for (int i = 0; i < 4; ++i)
+        if (!readPoint(scratch_)) return false;
     return true;
 }
 
-bool StreamReader::readEntity(Slot slot, std::vector<JwwEntity>& list) {
+template <class Emit> bool StreamReader::readEntity(Slot slot, Emit&& emit) {
     if (slot == Slot::Solid) return skipSolid();
-    if (slot == Slot::Dimension) return readDimension(list);
+    if (slot == Slot::Dimension) return readDimension(emit);
     if (slot == Slot::List) return fail(JwwStreamProblem::WrongKind);
-    JwwEntity e;
+    JwwEntity& e = scratch_;
     bool ok = false;
     switch (slot) {
     case Slot::Line:
@@ -252,41 +337,40 @@ bool StreamReader::readEntity(Slot slot, std::vector<JwwEntity>& list) {
     default:
         break;
     }
-    if (ok) list.push_back(std::move(e));
+    if (ok) emit(e);
     return ok;
+}
+
+bool StreamReader::readCount(std::uint32_t& count) {
+    count = in_.Count();
+    return in_.failed() ? fail(JwwStreamProblem::Truncated) : true;
 }
 
 // The count decides how many objects follow; each takes at least its two tag bytes, so a
 // lying count ends at the end of the file, not in an endless loop.
-bool StreamReader::readEntityList(std::vector<JwwEntity>& list) {
-    const std::uint32_t count = in_.Count();
-    if (in_.failed()) return fail(JwwStreamProblem::Truncated);
-    // Room for as many entities as the bytes left can hold, and no more than the count says.
-    list.reserve(list.size() + std::min<std::size_t>(count, in_.remaining() / SmallestEntity));
+template <class Emit> bool StreamReader::readList(std::uint32_t count, Emit&& emit) {
     for (std::uint32_t i = 0; i < count; ++i) {
         Slot slot{};
         bool isNull = false;
         if (!readTag(slot, isNull)) return false;
-        if (!isNull && !readEntity(slot, list)) return false;
+        if (!isNull && !readEntity(slot, emit)) return false;
     }
     return true;
 }
 
-// The same as readEntityList, each entity handed on as soon as it is read.
+bool StreamReader::readEntityList(std::vector<JwwEntity>& list) {
+    std::uint32_t count = 0;
+    if (!readCount(count)) return false;
+    // Room for as many entities as the bytes left can hold, and no more than the count says.
+    list.reserve(list.size() + std::min<std::size_t>(count, in_.remaining() / SmallestEntity));
+    return readList(count, [&list](const JwwEntity& e) { list.push_back(e); });
+}
+
+// Each entity of the top-level list goes to the sink as soon as it is read.
 bool StreamReader::readTopLevel(JwwEntitySink& sink) {
-    const std::uint32_t count = in_.Count();
-    if (in_.failed()) return fail(JwwStreamProblem::Truncated);
-    std::vector<JwwEntity> read; // one entity, or the parts of one dimension
-    for (std::uint32_t i = 0; i < count; ++i) {
-        Slot slot{};
-        bool isNull = false;
-        if (!readTag(slot, isNull)) return false;
-        if (isNull) continue;
-        if (!readEntity(slot, read)) return false;
-        for (JwwEntity& e : read) sink.take(e);
-        read.clear();
-    }
-    return true;
+    std::uint32_t count = 0;
+    if (!readCount(count)) return false;
+    return readList(count, [&sink](JwwEntity& e) { sink.take(e); });
 }
 
 // A definition's own index is taken before its nested list is read.

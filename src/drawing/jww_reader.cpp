@@ -39,13 +39,20 @@ double degrees(double radians) {
     return radians * 180 / std::numbers::pi;
 }
 
+// std::round for a value in [0, 2^52), without the library call every arc would pay three
+// times: below 2^52 the truncation and the remainder are exact.
+double roundNonNegative(double x) {
+    const double whole = static_cast<double>(static_cast<std::int64_t>(x));
+    return x - whole >= 0.5 ? whole + 1 : whole;
+}
+
 // Degrees in [0, 360) as the tables' fixed point (16 fraction bits). An angle so large that
 // its degrees are no longer finite has no direction left: it reads as 0.
 std::int32_t fixedAngle(double deg) {
     if (!std::isfinite(deg)) return 0;
     double d = deg >= 0 && deg < 360 ? deg : std::fmod(deg, 360.0);
     if (d < 0) d += 360;
-    const double fixed = std::round(d * 65536);
+    const double fixed = roundNonNegative(d * 65536);
     return fixed >= 360.0 * 65536 ? 0 : static_cast<std::int32_t>(fixed);
 }
 
@@ -116,10 +123,24 @@ class TableWriter final : public JwwEntitySink {
         sheetMapping_.f = sheet.height / 2;
     }
 
+    // Each kind straight to its own writer: the one function for every kind that block
+    // expansion uses costs a large frame for every element.
     void take(JwwEntity& e) override {
         if (e.kind == JwwKind::Block) return references_.push_back(std::move(e));
         ++visits_;
-        writeEntity(e, sheetMapping_, 0, /*topLevel=*/true);
+        switch (e.kind) {
+        case JwwKind::Line:
+            return writeLine(e, sheetMapping_);
+        case JwwKind::Arc:
+            return writeArc(e, sheetMapping_);
+        case JwwKind::Point:
+            return writePoint(e, sheetMapping_);
+        case JwwKind::Text:
+            if (!isSettingsText(e)) writeText(e, sheetMapping_);
+            return;
+        case JwwKind::Block:
+            break;
+        }
     }
     void expandReferences() {
         for (std::size_t i = 0; i < o_.blocks.size(); ++i)
@@ -186,20 +207,21 @@ void TableWriter::writeEntity(const JwwEntity& e, const Affine& m, int depth, bo
 }
 
 // Elements past a table's capacity are counted, not stored: the count is what the refusal
-// shows. An element whose values no float can hold is left out.
+// shows. An element whose values no float can hold is left out. Each record is filled field
+// by field in its slot: a record built aside and copied in costs a stall on every element.
 void TableWriter::writeLine(const JwwEntity& e, const Affine& m) {
-    LineRecord r;
     double x1, y1, x2, y2;
     m.apply(e.v[0], e.v[1], x1, y1);
     m.apply(e.v[2], e.v[3], x2, y2);
     if (!fitsFloat(x1) || !fitsFloat(y1) || !fitsFloat(x2) || !fitsFloat(y2)) return;
+    if (counts_.lines++ >= MaxLines) return;
+    LineRecord& r = t_.LineTable[counts_.lines - 1];
     r.x1 = static_cast<float>(x1), r.y1 = static_cast<float>(y1);
     r.x2 = static_cast<float>(x2), r.y2 = static_cast<float>(y2);
     r.lineType = tableLineType(e.base.penStyle);
     r.pen = tablePen(e.base.penColour, h_);
     r.layer = layerCode(e.base);
-    if (counts_.lines < MaxLines) t_.LineTable[counts_.lines] = r;
-    ++counts_.lines;
+    r.reserved = {};
 }
 
 // The tables draw counter-clockwise from start to end, a full curve with equal angles.
@@ -210,10 +232,12 @@ void TableWriter::writeArc(const JwwEntity& e, const Affine& m) {
         !std::isfinite(el.flatness) || !std::isfinite(el.tilt) || !std::isfinite(el.start) ||
         !std::isfinite(el.sweep))
         return;
-    ArcRecord r;
+    if (counts_.arcs++ >= MaxArcs) return;
+    ArcRecord& r = t_.ArcTable[counts_.arcs - 1];
     r.cx = static_cast<float>(el.cx), r.cy = static_cast<float>(el.cy);
     r.radius = static_cast<float>(el.radius);
-    r.flatness = static_cast<std::int16_t>(std::lround(std::clamp(el.flatness, 0.0, 1.0) * 10000));
+    r.flatness =
+        static_cast<std::int16_t>(roundNonNegative(std::clamp(el.flatness, 0.0, 1.0) * 10000));
     r.tilt = fixedAngle(degrees(el.tilt));
     const bool full = e.number != 0 || std::fabs(el.sweep) >= 2 * std::numbers::pi;
     const double start = el.sweep < 0 ? el.start + el.sweep : el.start;
@@ -222,20 +246,19 @@ void TableWriter::writeArc(const JwwEntity& e, const Affine& m) {
     r.lineType = tableLineType(e.base.penStyle);
     r.pen = tablePen(e.base.penColour, h_);
     r.layer = layerCode(e.base);
-    if (counts_.arcs < MaxArcs) t_.ArcTable[counts_.arcs] = r;
-    ++counts_.arcs;
+    r.reserved = {};
 }
 
 void TableWriter::writePoint(const JwwEntity& e, const Affine& m) {
     double x, y;
     m.apply(e.v[0], e.v[1], x, y);
     if (!fitsFloat(x) || !fitsFloat(y)) return;
-    PointRecord r;
+    if (counts_.points++ >= MaxPoints) return;
+    PointRecord& r = t_.PointTable[counts_.points - 1];
     r.x = static_cast<float>(x), r.y = static_cast<float>(y);
     r.layer = layerCode(e.base);
     r.pen = tablePen(e.base.penColour, h_);
-    if (counts_.points < MaxPoints) t_.PointTable[counts_.points] = r;
-    ++counts_.points;
+    r.reserved = {};
 }
 
 // The style whose height is nearest, for a text of free size (the tables size texts by style).
@@ -256,18 +279,17 @@ void TableWriter::writeText(const JwwEntity& e, const Affine& m) {
     m.apply(e.v[0], e.v[1], x1, y1);
     m.apply(e.v[2], e.v[3], x2, y2);
     if (!fitsFloat(x1) || !fitsFloat(y1) || !fitsFloat(x2) || !fitsFloat(y2)) return;
-    TextRecord r;
+    if (counts_.texts++ >= MaxTexts) return;
+    TextRecord& r = t_.TextTable[counts_.texts - 1];
     r.x1 = static_cast<float>(x1), r.y1 = static_cast<float>(y1);
     r.x2 = static_cast<float>(x2), r.y2 = static_cast<float>(y2);
+    r.textAddress = 0;
     const std::uint32_t style = e.number % 10000;
     r.style = style >= 1 && style <= 10 ? static_cast<std::uint8_t>(style) : nearestStyle(e.v[5]);
     r.layer = layerCode(e.base);
     r.flags = e.base.flags & VerticalTextFlag ? TableVerticalFlag : 0;
-    if (counts_.texts < MaxTexts) {
-        t_.TextTable[counts_.texts] = r;
-        t_.TextStrings[counts_.texts] = e.text;
-    }
-    ++counts_.texts;
+    r.reserved = 0;
+    t_.TextStrings[counts_.texts - 1] = e.text;
 }
 
 // Scale, then turn, then move to the insertion point, inside the mapping of the reference.

@@ -2,6 +2,8 @@
 // embeds.
 #include "platform/cairo_paper_surface.h"
 
+#include "platform/utf8_decode.h"
+
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
@@ -33,29 +35,6 @@ double channel(std::uint8_t v) {
 
 int pngPixels(double mm, double dpi) {
     return static_cast<int>(std::lround(mm / 25.4 * dpi));
-}
-
-// Cairo stops drawing for good after text that is not UTF-8, so such text never reaches it.
-bool validUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const unsigned char b = static_cast<unsigned char>(s[i]);
-        const std::size_t extra = b < 0x80                ? 0
-                                  : b >= 0xC2 && b < 0xE0 ? 1
-                                  : b >= 0xE0 && b < 0xF0 ? 2
-                                  : b >= 0xF0 && b < 0xF5 ? 3
-                                                          : 4;
-        if (b == 0 || extra == 4 || s.size() - i <= extra) return false;
-        char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const unsigned char n = static_cast<unsigned char>(s[i + k]);
-            if ((n & 0xC0) != 0x80) return false;
-            c = c << 6 | (n & 0x3F);
-        }
-        constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
-        if (c < least[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return false;
-        i += 1 + extra;
-    }
-    return true;
 }
 
 // Moves the glyphs' start points apart (or together) so that the last glyph ends at width.
@@ -205,7 +184,8 @@ void CairoPaperSurface::dot(double x, double y, double radius, Rgb colour) {
 // The clusters tie glyphs to the characters, so that the PDF's text can be searched.
 void CairoPaperSurface::text(std::string_view utf8, double x, double y, double angle, double height,
                              double width, Rgb colour) {
-    if (!cr_ || utf8.empty() || !validUtf8(utf8)) return;
+    // Cairo stops drawing for good after text that is not UTF-8, so such text never reaches it.
+    if (!cr_ || utf8.empty() || !decodeUtf8(utf8)) return;
     if (!std::isfinite(x + y + angle + height + width) || !(height > 0)) return;
     stroke();
     cairo_save(cr_);

@@ -92,33 +92,71 @@ const BmpTable& bmpTable() {
 
 } // namespace
 
-std::string utf16ToSjis(std::u16string_view utf16) {
-    std::string out;
-    out.reserve(utf16.size() * 2);
+namespace {
+
+// Writes the CP932 bytes of n code units, unit(i) giving the i-th, from dst on; returns the end.
+// Each unit takes at most two bytes, so 2 n bytes of room always suffice.
+template <class Unit> char* unitsToSjis(std::size_t n, Unit unit, char* dst) {
     const BmpTable* table = nullptr;
     bool afterHighSurrogate = false;
-    for (const char16_t unit : utf16) {
-        const bool low = unit >= 0xDC00 && unit < 0xE000;
-        // A surrogate pair is one character outside CP932, so it gets one mark, not two.
-        const bool secondHalf = low && afterHighSurrogate;
-        afterHighSurrogate = unit >= 0xD800 && unit < 0xDC00;
-        if (secondHalf) continue;
-        if (unit < 0x80) {
-            out += static_cast<char>(unit); // CP932 keeps ASCII as it is, backslash included
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t u = unit(i);
+        if (u < 0x80) {
+            *dst++ = static_cast<char>(u); // CP932 keeps ASCII as it is, backslash included
+            afterHighSurrogate = false;
             continue;
         }
+        const bool low = u >= 0xDC00 && u < 0xE000;
+        // A surrogate pair is one character outside CP932, so it gets one mark, not two.
+        const bool secondHalf = low && afterHighSurrogate;
+        afterHighSurrogate = u >= 0xD800 && u < 0xDC00;
+        if (secondHalf) continue;
         if (!table) table = &bmpTable();
-        const std::uint16_t code = (*table)[unit];
+        const std::uint16_t code = (*table)[u];
         if (code == 0) {
-            out += SjisReplacement;
+            *dst++ = SjisReplacement[0];
+            *dst++ = SjisReplacement[1];
         } else if (code < 0x100) {
-            out += static_cast<char>(code);
+            *dst++ = static_cast<char>(code);
         } else {
-            out += static_cast<char>(code >> 8);
-            out += static_cast<char>(code & 0xFF);
+            *dst++ = static_cast<char>(code >> 8);
+            *dst++ = static_cast<char>(code & 0xFF);
         }
     }
+    return dst;
+}
+
+// Appends through a buffer of the largest size and cuts it back to what was written; a short
+// string, as nearly every one of a drawing is, goes through a buffer on the stack in one append.
+template <class Unit> void appendUnits(std::size_t n, Unit unit, std::string& out) {
+    constexpr std::size_t ShortUnits = 64;
+    if (n <= ShortUnits) {
+        char buffer[2 * ShortUnits];
+        out.append(buffer, unitsToSjis(n, unit, buffer));
+        return;
+    }
+    const std::size_t before = out.size();
+    out.resize(before + 2 * n);
+    char* const begin = out.data() + before;
+    out.resize(before + static_cast<std::size_t>(unitsToSjis(n, unit, begin) - begin));
+}
+
+} // namespace
+
+std::string utf16ToSjis(std::u16string_view utf16) {
+    std::string out;
+    appendUnits(
+        utf16.size(), [utf16](std::size_t i) { return utf16[i]; }, out);
     return out;
+}
+
+void appendUtf16leAsSjis(std::span<const std::uint8_t> units, std::string& out) {
+    appendUnits(
+        units.size() / 2,
+        [units](std::size_t i) {
+            return static_cast<char16_t>(units[2 * i] | units[2 * i + 1] << 8);
+        },
+        out);
 }
 
 int sjisCharCount(std::string_view sjis) {

@@ -1,6 +1,8 @@
 // The one place where the drawing's Shift-JIS (CP932) text meets Unicode.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,10 @@ std::string utf8ToSjis(std::string_view utf8);
 // character, so that a drawing's text keeps its length and shows where something was lost.
 std::string utf16ToSjis(std::u16string_view utf16);
 inline constexpr char SjisReplacement[] = "\x81\xAC";
+// The same for code units stored as little-endian byte pairs (an odd last byte is ignored),
+// appended to out: a reader of many short strings then converts in place, without a copy of
+// the units and without a new string for each.
+void appendUtf16leAsSjis(std::span<const std::uint8_t> units, std::string& out);
 
 // Is b the first byte of a CP932 double-byte character?
 inline bool isSjisLeadByte(unsigned char b) {

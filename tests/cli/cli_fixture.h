@@ -3,81 +3,40 @@
 
 #include "drawing/jwc_composer.h"
 
+#include "cli_runner.h"
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace kestrel {
 
-struct ProgramRun {
-    int status = -1;
-    std::string out, err;
-};
-
-inline std::string shellQuoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-inline std::string fileBytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// A parameterised test's name holds a "/": the folder is one level all the same.
-inline std::string folderName(std::string testName) {
-    for (char& c : testName)
-        if (c == '/') c = '-';
-    return testName;
-}
+using ProgramRun = test::CliRun;
+using test::shellQuoted;
 
 class CliFolderTest : public testing::Test {
   protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("kestrel-cli-" + std::to_string(::getpid()) + "-" +
-               folderName(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     void write(const std::string& name, const JwcComposer& c) {
         ASSERT_TRUE(c.writeFile((dir / name).string()));
     }
 
     // Runs a shell command in the test's folder, keeping what it wrote to both streams.
-    ProgramRun shell(const std::string& command) {
-        const std::string cmd =
-            "cd " + shellQuoted(dir.string()) + " && " + command + " 2>stderr.txt >stdout.bin";
-        const int rc = std::system(cmd.c_str());
-        ProgramRun run;
-        run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-        run.out = fileBytes(dir / "stdout.bin");
-        run.err = fileBytes(dir / "stderr.txt");
-        return run;
-    }
+    ProgramRun shell(const std::string& command) { return test::runShell(dir, command); }
 
     ProgramRun cli(const std::string& command, const std::vector<std::string>& args) {
-        std::string cmd = shellQuoted(KESTREL_BINARY_DIR "/bin/kestrel-cli") + " " + command;
-        for (const std::string& a : args) cmd += " " + shellQuoted(a);
-        return shell(cmd);
+        std::vector<std::string> all{command};
+        all.insert(all.end(), args.begin(), args.end());
+        return test::runCli(dir, all);
     }
 
-    std::string read(const std::string& name) const { return fileBytes(dir / name); }
+    std::string read(const std::string& name) const { return test::fileContents(dir / name); }
     bool exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
 
-    std::filesystem::path dir;
+    test::TempFolder folder{"cli"};
+    std::filesystem::path dir = folder.path();
 };
 
 } // namespace kestrel

@@ -1,7 +1,9 @@
 // DXF files from render and convert, read back by ezdxf: what another CAD program would find.
 #include "cli_fixture.h"
+#include "composed_drawings.h"
 #include "platform/text_encoding.h"
 
+#include <fstream>
 #include <map>
 #include <regex>
 
@@ -109,20 +111,9 @@ TEST_F(DxfOutputTest, PatternsAndExtentsFollowTheSheet) {
     EXPECT_EQ(f["extmax"], "594.000000,420.000000");
 }
 
-JwcComposer convertibleHouse() {
-    JwcComposer c;
-    c.groupScale(0, 100);
-    c.point(50, 200, 0).point(250, 50, 40).point(150, 50, 32);
-    c.text(50, 190, 60, 190, "0+2500", 1, 0);
-    c.line(50, 200, 130, 200, 1, 1, 0).line(50, 200, 50, 260, 1, 1, 0);
-    c.line(250, 50, 250, 80, 1, 3, 40).line(260, 50, 260, 70, 1, 1, 40);
-    c.line(150, 50, 150, 80, 1, 3, 32).line(140, 50, 140, 75, 1, 1, 32);
-    return c;
-}
-
 // convert -o OUT.dxf holds the same perspective lines as the JWC drawing it would save.
 TEST_F(DxfOutputTest, ConvertWritesThePerspectiveAsDxf) {
-    write("house.jwc", convertibleHouse());
+    write("house.jwc", test::smallestHouse());
     ASSERT_EQ(cli("convert", {"-o", "p.jwc", "house.jwc"}).status, 0);
     const ProgramRun run = cli("convert", {"-o", "p.DXF", "house.jwc"});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -138,7 +129,7 @@ TEST_F(DxfOutputTest, ConvertWritesThePerspectiveAsDxf) {
 }
 
 TEST_F(DxfOutputTest, RenderResultWritesThePerspective) {
-    write("house.jwc", convertibleHouse());
+    write("house.jwc", test::smallestHouse());
     ASSERT_EQ(cli("render", {"--result", "-o", "p.dxf", "house.jwc"}).status, 0);
     ASSERT_EQ(cli("convert", {"-o", "c.dxf", "house.jwc"}).status, 0);
     EXPECT_EQ(read("p.dxf"), read("c.dxf"));

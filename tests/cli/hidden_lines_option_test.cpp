@@ -3,14 +3,14 @@
 #include "drawing/jwc_reader.h"
 #include "drawing/workspace.h"
 
+#include "cli_runner.h"
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace kestrel {
@@ -28,37 +28,16 @@ JwcComposer boxDrawing() {
     return c;
 }
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string quoted(const std::string& s) {
-    return "'" + s + "'";
-}
-
 class HiddenLinesOptionTest : public testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("kestrel-hidden-cli-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        ASSERT_TRUE(boxDrawing().writeFile((dir / "box.jwc").string()));
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { ASSERT_TRUE(boxDrawing().writeFile((dir / "box.jwc").string())); }
 
     int cli(const std::string& command, const std::vector<std::string>& args) {
-        std::string cmd = "cd " + quoted(dir.string()) + " && " +
-                          quoted(KESTREL_BINARY_DIR "/bin/kestrel-cli") + " " + command;
-        for (const std::string& a : args) cmd += " " + quoted(a);
-        cmd += " 2>stderr.txt >stdout.bin";
-        const int rc = std::system(cmd.c_str());
-        err = slurp(dir / "stderr.txt");
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        std::vector<std::string> all{command};
+        all.insert(all.end(), args.begin(), args.end());
+        const test::CliRun run = test::runCli(dir, all);
+        err = run.err;
+        return run.status;
     }
 
     // The result lines of a converted drawing, as the reader finds them.
@@ -75,7 +54,8 @@ class HiddenLinesOptionTest : public testing::Test {
             l.begin(), l.end(), [type](const auto& r) { return r.lineType == type; }));
     }
 
-    fs::path dir;
+    test::TempFolder folder{"hidden-cli"};
+    fs::path dir = folder.path();
     std::string err;
 };
 
@@ -97,7 +77,7 @@ TEST_F(HiddenLinesOptionTest, ConvertWritesTheThreeModes) {
     ASSERT_EQ(cli("convert", with(View, {"--hidden-lines=dashed", "-o", "dashed.jwc", "box.jwc"})),
               0)
         << err;
-    EXPECT_EQ(slurp(dir / "show.jwc"), slurp(dir / "plain.jwc"));
+    EXPECT_EQ(test::fileContents(dir / "show.jwc"), test::fileContents(dir / "plain.jwc"));
     const auto shown = lines("show.jwc"), removed = lines("remove.jwc"),
                dashed = lines("dashed.jwc");
     // The box's back corner and its three edges (the upright twice) are hidden from here.
@@ -114,7 +94,7 @@ TEST_F(HiddenLinesOptionTest, RenderDrawsTheResultWithoutTheHiddenLines) {
                   with(View, {"--result", "--hidden-lines=remove", "-o", "remove.png", "box.jwc"})),
               0)
         << err;
-    EXPECT_NE(slurp(dir / "show.png"), slurp(dir / "remove.png"));
+    EXPECT_NE(test::fileContents(dir / "show.png"), test::fileContents(dir / "remove.png"));
 }
 
 struct BadCall {

@@ -2,17 +2,18 @@
 // standard output with --format, and inputs that are pipes or /proc files.
 #include "drawing/jwc_composer.h"
 
+#include "cli_runner.h"
+#include "composed_drawings.h"
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -21,79 +22,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The smallest drawing that converts: walls on 0-0 and one elevation pair.
-JwcComposer house() {
-    JwcComposer c;
-    c.groupScale(0, 100);
-    c.point(50, 200, 0).point(250, 50, 40).point(150, 50, 32);
-    c.text(50, 190, 60, 190, "0+2500", 1, 0);
-    c.line(50, 200, 130, 200, 1, 1, 0).line(50, 200, 50, 260, 1, 1, 0);
-    c.line(250, 50, 250, 80, 1, 3, 40).line(260, 50, 260, 70, 1, 1, 40);
-    c.line(150, 50, 150, 80, 1, 3, 32).line(140, 50, 140, 75, 1, 1, 32);
-    return c;
-}
-
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::set<std::string> namesIn(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
     return names;
 }
 
-struct CliRun {
-    int status = -1;
-    std::string out, err;
-};
+using test::CliRun;
 
 class CliOutputTest : public testing::Test {
   protected:
     void SetUp() override {
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = fs::temp_directory_path() /
-              ("kestrel-outputs-" + std::to_string(::getpid()) + "-" + name);
-        io = dir.string() + "-io";
-        fs::remove_all(dir);
-        fs::remove_all(io);
-        fs::create_directories(dir);
-        fs::create_directories(io);
-        ASSERT_TRUE(house().writeFile((io / "house.jwc").string()));
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-        fs::remove_all(io);
+        ASSERT_TRUE(test::smallestHouse().writeFile((io / "house.jwc").string()));
     }
 
     // Runs kestrel-cli in the test's folder; its standard streams are kept outside it, so the
     // folder holds only what the program wrote.
-    CliRun cli(const std::vector<std::string>& args) {
-        std::string cmd =
-            "cd " + quoted(dir.string()) + " && " + quoted(KESTREL_BINARY_DIR "/bin/kestrel-cli");
-        for (const std::string& a : args) cmd += " " + quoted(a);
-        cmd += " 2>" + quoted((io / "err").string()) + " >" + quoted((io / "out").string());
-        CliRun run;
-        const int rc = std::system(cmd.c_str());
-        run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-        run.out = slurp(io / "out");
-        run.err = slurp(io / "err");
-        return run;
-    }
+    CliRun cli(const std::vector<std::string>& args) { return test::runCli(dir, args, io); }
     std::string input() const { return (io / "house.jwc").string(); }
 
-    fs::path dir, io;
+    test::TempFolder folder{"outputs"}, streams{"outputs-io"};
+    fs::path dir = folder.path(), io = streams.path();
 };
 
 // ---- targets that are not regular files, through both saving commands ---------------------
@@ -233,7 +182,7 @@ TEST_F(CliOutputTest, InfoReadsAProcFileAsTextThatIsNoDrawing) {
 TEST_F(CliOutputTest, InfoReadsADrawingFromAPipe) {
     const fs::path pipe = io / "pipe.jwc";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const std::string bytes = slurp(input());
+    const std::string bytes = test::fileContents(input());
     std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << bytes; });
     const CliRun run = cli({"info", pipe.string()});
     writer.join();

@@ -1,6 +1,7 @@
 // kestrel-cli's printed outputs end to end, each file checked by an independent reader:
 // poppler for PDF, the SVG text itself, ezdxf for DXF.
 #include "cli_fixture.h"
+#include "composed_drawings.h"
 #include "platform/text_encoding.h"
 
 #include <cmath>
@@ -252,20 +253,8 @@ TEST_F(PaperOutputTest, TextsCanBeFoundInThePdf) {
     EXPECT_NE(fonts.out.find("+IPAPGothic"), std::string::npos) << "a subset, embedded";
 }
 
-// The smallest drawing that converts (walls 0+2500 on 0-0, one elevation pair).
-JwcComposer convertibleHouse() {
-    JwcComposer c;
-    c.groupScale(0, 100);
-    c.point(50, 200, 0).point(250, 50, 40).point(150, 50, 32);
-    c.text(50, 190, 60, 190, "0+2500", 1, 0);
-    c.line(50, 200, 130, 200, 1, 1, 0).line(50, 200, 50, 260, 1, 1, 0);
-    c.line(250, 50, 250, 80, 1, 3, 40).line(260, 50, 260, 70, 1, 1, 40);
-    c.line(150, 50, 150, 80, 1, 3, 32).line(140, 50, 140, 75, 1, 1, 32);
-    return c;
-}
-
 TEST_F(PaperOutputTest, APdfHasAPageForEachDrawingAndThePerspective) {
-    write("a.jwc", convertibleHouse());
+    write("a.jwc", test::smallestHouse());
     write("b.jwc", sixPens());
     ASSERT_EQ(cli("render", {"-o", "two.pdf", "a.jwc", "b.jwc"}).status, 0);
     EXPECT_EQ(pageCount((dir / "two.pdf").string()), 2);
@@ -340,6 +329,191 @@ INSTANTIATE_TEST_SUITE_P(
                     BadOption{"formatUnknown", {"--format=bmp", "-o", "p.pdf"}, "--format"},
                     BadOption{"standardOutputUnnamed", {"-o", "-"}, "needs --format"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// pdftotext's words with their boxes in points: the text and xMin, yMin, xMax, yMax.
+struct Word {
+    std::string text;
+    double xMin, yMin, xMax, yMax;
+};
+
+std::vector<Word> wordsOf(const std::string& html) {
+    std::vector<Word> words;
+    const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                          "yMax=\"([0-9.]+)\">([^<]*)</word>");
+    for (std::sregex_iterator it(html.begin(), html.end(), word), end; it != end; ++it)
+        words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
+                         std::stod((*it)[4])});
+    return words;
+}
+
+struct SpreadCase {
+    const char* name;
+    const char* text;
+    float baseLine; // millimetres on the page
+};
+
+class TextSpreadTest : public PaperOutputTest, public testing::WithParamInterface<SpreadCase> {};
+
+// A text fills its base line as the preview draws it, pushed apart or together: the
+// characters poppler finds run from the base line's start to its end, and read as written.
+TEST_P(TextSpreadTest, CharactersFillTheBaseLine) {
+    const SpreadCase& c = GetParam();
+    JwcComposer j = sheet(3, 420);
+    j.textStyle(1, 1, 0, 50, 0).text(20, 100, 20 + c.baseLine, 100, utf8ToSjis(c.text), 1, 0);
+    write("a.jwc", j);
+    ASSERT_EQ(cli("render", {"-o", "a.pdf", "a.jwc"}).status, 0);
+    const std::vector<Word> words = wordsOf(shell("pdftotext -bbox a.pdf -").out);
+    ASSERT_FALSE(words.empty());
+    std::string joined;
+    double left = 1e9, right = -1e9;
+    for (const Word& w : words) {
+        joined += w.text;
+        left = std::min(left, w.xMin), right = std::max(right, w.xMax);
+    }
+    EXPECT_EQ(joined, c.text);
+    EXPECT_NEAR(left / PointsPerMm, 20, 0.3);
+    EXPECT_NEAR(right / PointsPerMm, 20 + c.baseLine, 0.3);
+}
+
+INSTANTIATE_TEST_SUITE_P(BaseLines, TextSpreadTest,
+                         testing::Values(SpreadCase{"asWritten", "玄関ホール", 25},
+                                         SpreadCase{"pushedApart", "玄関ホール", 60},
+                                         SpreadCase{"pushedTogether", "玄関ホール", 15},
+                                         SpreadCase{"latin", "W.C.", 12}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CurveCase {
+    const char* name;
+    float cx, cy, radius;
+    std::int16_t flatness;   // ten-thousandths
+    double tilt, start, end; // degrees
+};
+
+class CurveTest : public PaperOutputTest, public testing::WithParamInterface<CurveCase> {};
+
+// Arcs and ellipses, small and large, are true curves: rendered at 10 pixels a millimetre,
+// the 0.7 mm pen covers every point of the drawing's curve and nothing 0.7 mm beside it.
+TEST_P(CurveTest, TheCurveLiesWhereTheDrawingSays) {
+    const CurveCase& c = GetParam();
+    ArcRecord a;
+    a.cx = c.cx, a.cy = c.cy, a.radius = c.radius, a.flatness = c.flatness;
+    a.tilt = static_cast<std::int32_t>(c.tilt * 65536);
+    a.startAngle = static_cast<std::int32_t>(c.start * 65536);
+    a.endAngle = static_cast<std::int32_t>(c.end * 65536);
+    a.lineType = 1, a.pen = 6;
+    write("a.jwc", sheet(3, 420).arc(a));
+    ASSERT_EQ(cli("render", {"-o", "a.pdf", "a.jwc"}).status, 0);
+    ASSERT_EQ(shell("pdftoppm -gray -r 254 -singlefile a.pdf page").status, 0);
+    const Grey g = readPgm(read("page.pgm"));
+    ASSERT_GT(g.width, 0);
+    const double k = c.flatness / 10000.0, tilt = c.tilt * M_PI / 180;
+    const double sweep = c.end > c.start ? c.end - c.start : 360;
+    int checked = 0;
+    for (double d = 0.5; d < sweep; d += 3) {
+        const double t = (c.start + d) * M_PI / 180;
+        // The point on the curve, and the outward normal of the ellipse there.
+        const double u = c.radius * std::cos(t), v = k * c.radius * std::sin(t);
+        const double x = c.cx + u * std::cos(tilt) - v * std::sin(tilt);
+        const double y = c.cy + u * std::sin(tilt) + v * std::cos(tilt);
+        double nx = k * std::cos(t) * std::cos(tilt) - std::sin(t) * std::sin(tilt);
+        double ny = k * std::cos(t) * std::sin(tilt) + std::sin(t) * std::cos(tilt);
+        const double n = std::hypot(nx, ny);
+        nx /= n, ny /= n;
+        auto at = [&](double off, bool& inside) {
+            const int px = static_cast<int>(std::lround((x + off * nx) * 10));
+            const int py = static_cast<int>(std::lround((297 - (y + off * ny)) * 10));
+            inside = px >= 0 && py >= 0 && px < g.width && py < g.height;
+            return inside && g.dark(px, py);
+        };
+        bool in = false, outIn = false, innerIn = false;
+        const bool onCurve = at(0, in), outside = at(0.8, outIn), inner = at(-0.8, innerIn);
+        if (!in || !outIn || !innerIn) continue;
+        ++checked;
+        EXPECT_TRUE(onCurve) << "at " << c.start + d << " degrees";
+        EXPECT_FALSE(outside) << "outside at " << c.start + d << " degrees";
+        if (c.radius * std::min(1.0, k) > 2) {
+            EXPECT_FALSE(inner) << "inside at " << c.start + d;
+        }
+    }
+    EXPECT_GT(checked, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Curves, CurveTest,
+    testing::Values(CurveCase{"circle", 150, 150, 100, 10000, 0, 0, 0},
+                    CurveCase{"smallCircle", 300, 200, 3, 10000, 0, 0, 0},
+                    CurveCase{"tiltedEllipse", 200, 150, 120, 4000, 30, 0, 0},
+                    CurveCase{"arc", 200, 150, 80, 10000, 0, 30, 200},
+                    // Only its top crosses the page: a large radius needs many pieces.
+                    CurveCase{"largeCircle", 210, -450, 600, 10000, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every kind of element on one page: poppler reads it without a complaint, and the font is
+// embedded, a subset, with a map back to the characters.
+TEST_F(PaperOutputTest, AFullPageReadsCleanly) {
+    JwcComposer c = sheet(3, 420);
+    c.textStyle(1, 1, 0, 50, 0);
+    for (int type = 1; type <= 9; ++type)
+        c.line(10, 10.0f * type, 200, 10.0f * type, static_cast<std::uint8_t>(type),
+               static_cast<std::uint8_t>(type), 0);
+    c.circle(300, 150, 50, 2, 3, 0).point(250, 250, 0, 1).point(260, 250, 0, 5);
+    c.text(20, 200, 30, 200, utf8ToSjis("居間"), 1, 0);
+    write("a.jwc", c);
+    ASSERT_EQ(cli("render", {"-o", "a.pdf", "a.jwc"}).status, 0);
+    const ProgramRun pages = shell("pdftoppm -r 30 a.pdf page");
+    EXPECT_EQ(pages.status, 0);
+    EXPECT_EQ(pages.err, "");
+    const ProgramRun fonts = shell("pdffonts a.pdf");
+    EXPECT_EQ(fonts.err, "");
+    EXPECT_TRUE(std::regex_search(fonts.out, std::regex("CID TrueType +Identity-H +yes +yes +yes")))
+        << fonts.out;
+}
+
+// A colour picture of a page from poppler, three bytes a pixel.
+std::string rgbAt(const std::string& ppm, int x, int y) {
+    std::istringstream in(ppm);
+    std::string magic;
+    int width = 0, height = 0, max = 0;
+    in >> magic >> width >> height >> max;
+    in.get();
+    const std::string pixels(std::istreambuf_iterator<char>(in), {});
+    const std::size_t at = (std::size_t(y) * width + x) * 3;
+    if (magic != "P6" || x >= width || y >= height || pixels.size() < at + 3) return {};
+    return pixels.substr(at, 3);
+}
+
+// Points are discs in their pens' colours, one after another in different colours.
+TEST_F(PaperOutputTest, PointsAreDiscsInTheirPensColours) {
+    write("a.jwc", sheet(3, 420).point(100, 100, 0, 1).point(110, 100, 0, 5).point(120, 100, 0, 1));
+    ASSERT_EQ(cli("render", {"-o", "a.pdf", "a.jwc"}).status, 0);
+    ASSERT_EQ(shell("pdftoppm -r 254 -singlefile a.pdf page").status, 0);
+    const std::string ppm = read("page.ppm");
+    const std::string cyan("\x00\xff\xff", 3), white("\xff\xff\xff", 3);
+    const int row = (297 - 100) * 10;
+    EXPECT_EQ(rgbAt(ppm, 1000, row), cyan);
+    EXPECT_EQ(rgbAt(ppm, 1200, row), cyan);
+    const std::string second = rgbAt(ppm, 1100, row);
+    EXPECT_NE(second, cyan);
+    EXPECT_NE(second, white);
+    EXPECT_EQ(rgbAt(ppm, 1050, row), white);
+}
+
+// Drawings on different papers keep each its own page size in one document.
+TEST_F(PaperOutputTest, EachPageHasItsDrawingsPaper) {
+    write("a4.jwc", sheet(4, 297).line(10, 10, 100, 10));
+    write("a3.jwc", sheet(3, 420).line(10, 10, 100, 10));
+    ASSERT_EQ(cli("render", {"-o", "two.pdf", "a4.jwc", "a3.jwc"}).status, 0);
+    const ProgramRun info = shell("pdfinfo -f 1 -l 2 two.pdf");
+    std::vector<std::pair<double, double>> sizes;
+    const std::regex size("Page +[0-9]+ size: +([0-9.]+) x ([0-9.]+) pts");
+    for (std::sregex_iterator it(info.out.begin(), info.out.end(), size), end; it != end; ++it)
+        sizes.push_back({std::stod((*it)[1]), std::stod((*it)[2])});
+    ASSERT_EQ(sizes.size(), 2u) << info.out;
+    EXPECT_NEAR(sizes[0].first, 297 * PointsPerMm, 0.01);
+    EXPECT_NEAR(sizes[0].second, 210 * PointsPerMm, 0.01);
+    EXPECT_NEAR(sizes[1].first, 420 * PointsPerMm, 0.01);
+    EXPECT_NEAR(sizes[1].second, 297 * PointsPerMm, 0.01);
+}
 
 } // namespace
 } // namespace kestrel

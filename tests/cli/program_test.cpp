@@ -1,43 +1,21 @@
 // kestrel-cli called without a subcommand: help, version and wrong calls, run as the built program.
+#include "cli_runner.h"
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace kestrel {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(std::FILE* f) {
-    std::string s;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
-    return s;
-}
+using Outcome = test::CliRun;
 
 // Standard output and standard error are kept apart: which one the text reaches is the point.
 Outcome run(const std::string& arguments) {
-    // ctest runs the cases at once, each in its own process.
-    const std::string errPath =
-        testing::TempDir() + "kestrel_program_test_err_" + std::to_string(getpid());
-    const std::string command = std::string("'") + KESTREL_BINARY_DIR "/bin/kestrel-cli' " +
-                                arguments + " 2>'" + errPath + "'";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    Outcome o;
-    o.out = slurp(pipe);
-    const int raw = pclose(pipe);
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::FILE* err = std::fopen(errPath.c_str(), "rb");
-    if (err) o.err = slurp(err), std::fclose(err);
-    std::remove(errPath.c_str());
-    return o;
+    const test::TempFolder folder{"program"};
+    return test::runShell(folder.path(), test::cliProgram() + " " + arguments);
 }
 
 struct Call {

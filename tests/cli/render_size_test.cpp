@@ -1,12 +1,12 @@
 // kestrel-cli render --size and --fit, run as the built program.
+#include "cli_runner.h"
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace kestrel {
@@ -18,20 +18,16 @@ const std::string Sample = std::string(KESTREL_SOURCE_DIR) + "/samples/sample-ho
 
 class RenderSize : public testing::Test {
   protected:
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
-
+    // The arguments as a test spells them, before the sample drawing.
     int run(const std::string& arguments) {
-        const std::string command = std::string("'") +
-                                    KESTREL_BINARY_DIR "/bin/kestrel-cli' render " + arguments +
-                                    " '" + Sample + "' 2>'" + (dir / "err").string() + "'";
-        const int raw = std::system(command.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        const std::string line =
+            test::cliProgram() + " render " + arguments + " " + test::shellQuoted(Sample);
+        return test::runShell(dir, line).status;
     }
     std::string out(const char* name) const { return (dir / name).string(); }
 
-    const fs::path dir =
-        fs::temp_directory_path() / ("kestrel_render_size_test_" + std::to_string(getpid()));
+    test::TempFolder folder{"render-size"};
+    const fs::path dir = folder.path();
 };
 
 // Width and height from the PNG's IHDR chunk, big-endian after the signature and chunk head.
@@ -61,10 +57,9 @@ TEST_F(RenderSize, WithoutItThePictureIsThePreviewsSize) {
 TEST_F(RenderSize, FitChangesThePictureOfTheSameView) {
     ASSERT_EQ(run("--result -o " + out("whole.png")), 0);
     ASSERT_EQ(run("--result --fit -o " + out("fit.png")), 0);
-    std::ifstream a(out("whole.png"), std::ios::binary), b(out("fit.png"), std::ios::binary);
-    const std::string whole{std::istreambuf_iterator<char>(a), {}};
-    const std::string fit{std::istreambuf_iterator<char>(b), {}};
-    EXPECT_NE(whole, fit);
+    const std::string whole = test::fileContents(out("whole.png"));
+    ASSERT_FALSE(whole.empty());
+    EXPECT_NE(whole, test::fileContents(out("fit.png")));
 }
 
 class BadSize : public RenderSize, public testing::WithParamInterface<const char*> {};

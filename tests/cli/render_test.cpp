@@ -3,6 +3,7 @@
 #include "platform/text_encoding.h"
 
 #include "cli_runner.h"
+#include "composed_drawings.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -27,23 +28,6 @@ JwcComposer drawingWithUprightLineAt(float x) {
     c.textStyle(5, 4, 0, 70, 0);    // 7 mm characters: 9 pixels in the full view
     c.text(20, 20, 60, 20, utf8ToSjis("居間"), 5, 0);
     return c;
-}
-
-// The smallest drawing that converts: plan walls 0+2500 high on 0-0, one elevation pair with
-// its origins at y = 50 and upright boundary lines.
-JwcComposer convertibleHouse() {
-    JwcComposer c;
-    c.groupScale(0, 100);
-    c.point(50, 200, 0).point(250, 50, 40).point(150, 50, 32);
-    c.text(50, 190, 60, 190, "0+2500", 1, 0);
-    c.line(50, 200, 130, 200, 1, 1, 0).line(50, 200, 50, 260, 1, 1, 0);
-    c.line(250, 50, 250, 80, 1, 3, 40).line(260, 50, 260, 70, 1, 1, 40);
-    c.line(150, 50, 150, 80, 1, 3, 32).line(140, 50, 140, 75, 1, 1, 32);
-    return c;
-}
-
-std::string slurp(const fs::path& p) {
-    return test::fileContents(p);
 }
 
 int count(const std::string& s, const std::string& what) {
@@ -86,7 +70,7 @@ TEST_F(RenderCommandTest, PngIsThePreviewsOwnPicture) {
     const test::CliRun run = render({"-o", "a.png", "a.jwc"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err.find("a.jwc:"), std::string::npos) << run.err;
-    expectPreviewSizedPng(slurp(dir / "a.png"));
+    expectPreviewSizedPng(test::fileContents(dir / "a.png"));
 }
 
 TEST_F(RenderCommandTest, SvgShowsTheLastDrawingWhereThePreviewPutsIt) {
@@ -94,7 +78,7 @@ TEST_F(RenderCommandTest, SvgShowsTheLastDrawingWhereThePreviewPutsIt) {
     write("b.jwc", drawingWithUprightLineAt(200));
     const test::CliRun run = render({"--screen", "-o", "view.SVG", "a.jwc", "b.jwc"});
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::string svg = slurp(dir / "view.SVG");
+    const std::string svg = test::fileContents(dir / "view.SVG");
     EXPECT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_NE(svg.find("viewBox=\"0 0 630 448\""), std::string::npos);
     EXPECT_NE(svg.find("points=\"300.5,"), std::string::npos) << "b's line at x = 200";
@@ -107,7 +91,7 @@ TEST_F(RenderCommandTest, ADrawingNamedTwiceIsShownAsReadLast) {
     write("b.jwc", drawingWithUprightLineAt(200));
     const test::CliRun run = render({"--screen", "--output=view.svg", "a.jwc", "b.jwc", "./a.jwc"});
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::string svg = slurp(dir / "view.svg");
+    const std::string svg = test::fileContents(dir / "view.svg");
     EXPECT_NE(svg.find("points=\"150.5,"), std::string::npos);
     EXPECT_EQ(svg.find("points=\"300.5,"), std::string::npos);
 }
@@ -116,7 +100,7 @@ TEST_F(RenderCommandTest, PdfIsOnePage) {
     write("a.jwc", drawingWithUprightLineAt(100));
     const test::CliRun run = render({"-o", "a.pdf", "a.jwc"});
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::string pdf = slurp(dir / "a.pdf");
+    const std::string pdf = test::fileContents(dir / "a.pdf");
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     EXPECT_EQ(count(pdf, "/Type /Page") - count(pdf, "/Type /Pages"), 1);
 }
@@ -125,7 +109,7 @@ TEST_F(RenderCommandTest, WithoutOutputThePngGoesToStandardOutput) {
     write("a.jwc", drawingWithUprightLineAt(100));
     const test::CliRun run = render({"a.jwc"});
     EXPECT_EQ(run.status, 0) << run.err;
-    expectPreviewSizedPng(slurp(dir / "stdout.bin"));
+    expectPreviewSizedPng(test::fileContents(dir / "stdout.bin"));
 }
 
 TEST_F(RenderCommandTest, AFileThatIsNoDrawingIsSaidAndShown) {
@@ -135,15 +119,15 @@ TEST_F(RenderCommandTest, AFileThatIsNoDrawingIsSaidAndShown) {
     EXPECT_NE(run.err.find((dir / "notes.jwc").string() + ": ｊｗｃファイルではありません"),
               std::string::npos)
         << run.err;
-    expectPreviewSizedPng(slurp(dir / "n.png"));
+    expectPreviewSizedPng(test::fileContents(dir / "n.png"));
 }
 
 TEST_F(RenderCommandTest, ResultShowsThePerspectiveAndTheHorizonOnlyWhenAsked) {
-    write("house.jwc", convertibleHouse());
+    write("house.jwc", test::smallestHouse());
     const test::CliRun plain =
         render({"--screen", "--result", "--angle=30", "-o", "p.svg", "house.jwc"});
     EXPECT_EQ(plain.status, 0) << plain.err;
-    const std::string svg = slurp(dir / "p.svg");
+    const std::string svg = test::fileContents(dir / "p.svg");
     // Only the result is in the document: lines of pen 2 in white, none of the drawing's own
     // pen-1 cyan, and the horizon line (pen 3, green) only with --horizon.
     EXPECT_GT(count(svg, "<polyline"), 3);
@@ -153,7 +137,7 @@ TEST_F(RenderCommandTest, ResultShowsThePerspectiveAndTheHorizonOnlyWhenAsked) {
     const test::CliRun horizon =
         render({"--screen", "--result", "--horizon", "-o", "h.svg", "house.jwc"});
     EXPECT_EQ(horizon.status, 0) << horizon.err;
-    const std::string withHorizon = slurp(dir / "h.svg");
+    const std::string withHorizon = test::fileContents(dir / "h.svg");
     EXPECT_NE(withHorizon.find("stroke=\"#00ff00\""), std::string::npos);
     EXPECT_EQ(count(withHorizon, "<polyline"), count(svg, "<polyline") + 1);
 }
@@ -165,7 +149,7 @@ TEST_F(RenderCommandTest, ResultOfADrawingWithoutDataFailsWithItsMessage) {
     const test::CliRun run = render({"--result", "-o", "e.png", "empty.jwc"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("empty.jwc: JWCデータがありません"), std::string::npos) << run.err;
-    expectPreviewSizedPng(slurp(dir / "e.png"));
+    expectPreviewSizedPng(test::fileContents(dir / "e.png"));
 }
 
 struct BadCall {
@@ -182,7 +166,7 @@ TEST_P(RenderArgumentTest, GivesStatusTwoAndWritesNothing) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find(GetParam().errorContains), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(dir / "p.png"));
-    EXPECT_TRUE(slurp(dir / "stdout.bin").empty());
+    EXPECT_TRUE(test::fileContents(dir / "stdout.bin").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"otherPicture", {"-o", "p.bmp", "a.jwc"}, ".png, .svg, .pdf or .dxf"},
         BadCall{
             "missingDrawing", {"-o", "p.png", "nowhere.jwc"}, "/nowhere.jwc: ファイルを読めません"},
-        BadCall{"unwritableOutput", {"-o", "no/such/p.png", "a.jwc"},
+        BadCall{"unwritableOutput",
+                {"-o", "no/such/p.png", "a.jwc"},
                 "ファイルを保存できません（フォルダがありません）："},
         BadCall{"emptyDrawingName", {"-o", "p.png", "a.jwc", ""}, "empty file name"},
         BadCall{"elevenDrawings",

@@ -2,6 +2,8 @@
 // perspective, the former or the new one, and nothing else is ever left in its folder.
 #include "drawing/jwc_composer.h"
 
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,7 +12,6 @@
 #include <fstream>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,13 +38,6 @@ JwcComposer house() {
     c.line(250, 50, 250, 80, 1, 3, 40).line(260, 50, 260, 70, 1, 1, 40);
     c.line(150, 50, 150, 80, 1, 3, 32).line(140, 50, 140, 75, 1, 1, 32);
     return c;
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 // Starts kestrel-cli convert with its streams to /dev/null; returns the child's id.
@@ -78,13 +72,10 @@ int waitFor(pid_t pid) {
 class SaveKillTest : public testing::Test {
   protected:
     void SetUp() override {
-        base = fs::temp_directory_path() / ("kestrel-kill-" + std::to_string(::getpid()));
-        fs::remove_all(base);
         fs::create_directories(base / "out");
         fs::create_directories(base / "in");
         ASSERT_TRUE(house().writeFile((base / "in" / "house.jwc").string()));
     }
-    void TearDown() override { fs::remove_all(base); }
 
     // The perspective at an angle, converted without interruption; `took` keeps the shortest
     // run, so that kills within it land while the program runs.
@@ -97,10 +88,11 @@ class SaveKillTest : public testing::Test {
         const auto t = Clock::now() - start;
         took = took == Clock::duration{} ? t : std::min(took, t);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        return slurp(out);
+        return test::fileContents(out);
     }
 
-    fs::path base;
+    test::TempFolder folder{"kill"};
+    fs::path base = folder.path();
 };
 
 TEST_F(SaveKillTest, KilledSavesLeaveAWholeFileAndNothingElse) {
@@ -133,7 +125,7 @@ TEST_F(SaveKillTest, KilledSavesLeaveAWholeFileAndNothingElse) {
             names.insert(e.path().filename().string());
         ASSERT_EQ(names, std::set<std::string>{"house-persp.jwc"})
             << "round " << round << ", seed " << seed;
-        const std::string now = slurp(out);
+        const std::string now = test::fileContents(out);
         ASSERT_TRUE(now == whole[0] || now == whole[1])
             << "partial file in round " << round << ", seed " << seed << ": " << now.size()
             << " bytes";

@@ -2,16 +2,12 @@
 // render at that angle gives, or one PDF page per angle; bad turns refused with status 2.
 #include "cli_runner.h"
 #include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace kestrel {
@@ -29,34 +25,22 @@ const std::string SampleHouse = KESTREL_SOURCE_DIR "/samples/sample-house.jwc";
 
 class TurnFramesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = fs::temp_directory_path() / ("kestrel-turn-" + std::to_string(::getpid()) + name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    int render(const std::vector<std::string>& args) {
-        std::string cmd = "cd " + test::shellQuoted(dir.string()) + " && " +
-                          test::shellQuoted(KESTREL_BINARY_DIR "/bin/kestrel-cli") + " render";
-        for (const std::string& a : args) cmd += " " + test::shellQuoted(a);
-        cmd += " 2>stderr.txt >/dev/null";
-        const int rc = std::system(cmd.c_str());
-        err = test::fileContents(dir / "stderr.txt");
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    // The streams are kept outside the folder, so that it holds only the frames.
+    int render(std::vector<std::string> args) {
+        args.insert(args.begin(), "render");
+        const test::CliRun run = test::runCli(dir, args, streams.path());
+        err = run.err;
+        return run.status;
     }
     std::vector<std::string> filesMade() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.path().filename() != "stderr.txt") names.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    fs::path dir;
+    test::TempFolder folder{"turn"}, streams{"turn-io"};
+    fs::path dir = folder.path();
     std::string err;
 };
 

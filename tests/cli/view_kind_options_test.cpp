@@ -8,14 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace kestrel {
@@ -23,40 +18,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string flatName() {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    return name;
-}
-
-struct CliRun {
-    int status = -1;
-    std::string err;
-};
+using test::CliRun;
 
 const std::string SampleHouse = KESTREL_SOURCE_DIR "/samples/sample-house.jwc";
 
 class ViewKindOptionsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("kestrel-viewkind-" + std::to_string(::getpid()) + "-" + flatName());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     CliRun cli(const std::string& command, const std::vector<std::string>& args) {
-        std::string cmd = "cd " + test::shellQuoted(dir.string()) + " && " +
-                          test::shellQuoted(KESTREL_BINARY_DIR "/bin/kestrel-cli") + " " + command;
-        for (const std::string& a : args) cmd += " " + test::shellQuoted(a);
-        cmd += " 2>stderr.txt >/dev/null";
-        CliRun run;
-        const int rc = std::system(cmd.c_str());
-        run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-        run.err = test::fileContents(dir / "stderr.txt");
-        return run;
+        std::vector<std::string> all{command};
+        all.insert(all.end(), args.begin(), args.end());
+        return test::runCli(dir, all);
     }
 
     std::unique_ptr<Workspace> readBack(const std::string& name) {
@@ -67,7 +38,8 @@ class ViewKindOptionsTest : public ::testing::Test {
         return ws;
     }
 
-    fs::path dir;
+    test::TempFolder folder{"viewkind"};
+    fs::path dir = folder.path();
 };
 
 // The perspective of the sample house as the program wrote it before it knew view kinds.

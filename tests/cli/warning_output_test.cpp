@@ -1,38 +1,26 @@
 // Warnings on the command line: "FILE: 注意: …" on standard error, the exit status untouched.
 #include "drawing/jwc_composer.h"
 
+#include "cli_runner.h"
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace kestrel {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class WarningOutput : public testing::Test {
   protected:
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
-
+    // The arguments as a test spells them; standard error is kept in `err`.
     int run(const std::string& arguments) {
-        const std::string command = std::string("cd '") + dir.string() + "' && '" +
-                                    KESTREL_BINARY_DIR "/bin/kestrel-cli' " + arguments + " 2>err";
-        const int raw = std::system(command.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        const test::CliRun r = test::runShell(dir, test::cliProgram() + " " + arguments);
+        err = r.err;
+        return r.status;
     }
 
     // A plan wall that converts, and an extrusion line on 8-8 that has no depth text.
@@ -50,14 +38,15 @@ class WarningOutput : public testing::Test {
         return path;
     }
 
-    const fs::path dir =
-        fs::temp_directory_path() / ("kestrel_warning_test_" + std::to_string(getpid()));
+    test::TempFolder folder{"warnings"};
+    const fs::path dir = folder.path();
+    std::string err;
 };
 
 TEST_F(WarningOutput, ConvertWritesThemAfterTheFileNameAndStillSucceeds) {
     const std::string path = drawingWithOneMistake();
     EXPECT_EQ(run("convert --angle=120 -o persp.jwc house.jwc"), 0);
-    EXPECT_EQ(contents(dir / "err"),
+    EXPECT_EQ(err,
               path +
                   ": 注意: 押し出しのレイヤ 8-8 に線 1 本ありますが、奥行きの文字（始め+長さ）が"
                   "ないため押し出されません\n" +
@@ -68,7 +57,7 @@ TEST_F(WarningOutput, ConvertWritesThemAfterTheFileNameAndStillSucceeds) {
 TEST_F(WarningOutput, RenderOfTheResultWarnsAsConvertDoes) {
     const std::string path = drawingWithOneMistake();
     EXPECT_EQ(run("render --result -o persp.png house.jwc"), 0);
-    EXPECT_NE(contents(dir / "err").find(path + ": 注意: 押し出しのレイヤ 8-8"), std::string::npos);
+    EXPECT_NE(err.find(path + ": 注意: 押し出しのレイヤ 8-8"), std::string::npos);
 }
 
 } // namespace

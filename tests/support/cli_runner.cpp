@@ -14,18 +14,31 @@ std::string shellQuoted(const std::string& s) {
     return q + "'";
 }
 
-CliRun runCli(const std::filesystem::path& folder, const std::vector<std::string>& args) {
-    const std::filesystem::path out = folder / "stdout.bin", err = folder / "stderr.txt";
-    std::string command = "cd " + shellQuoted(folder.string()) + " && " +
-                          shellQuoted(KESTREL_BINARY_DIR "/bin/kestrel-cli");
-    for (const std::string& a : args) command += " " + shellQuoted(a);
-    command += " 2>" + shellQuoted(err.string()) + " >" + shellQuoted(out.string());
+std::string cliProgram() {
+    return shellQuoted(KESTREL_BINARY_DIR "/bin/kestrel-cli");
+}
+
+CliRun runShell(const std::filesystem::path& folder, const std::string& commandLine,
+                const std::filesystem::path& streams) {
+    const std::filesystem::path kept = streams.empty() ? folder : streams;
+    const std::filesystem::path out = kept / "stdout.bin", err = kept / "stderr.txt";
+    // Braced so that the redirections take the whole line, pipes included.
+    const std::string command = "cd " + shellQuoted(folder.string()) + " && { " + commandLine +
+                                "; } 2>" + shellQuoted(err.string()) + " >" +
+                                shellQuoted(out.string());
     CliRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.out = fileContents(out);
     run.err = fileContents(err);
     return run;
+}
+
+CliRun runCli(const std::filesystem::path& folder, const std::vector<std::string>& args,
+              const std::filesystem::path& streams) {
+    std::string command = cliProgram();
+    for (const std::string& a : args) command += " " + shellQuoted(a);
+    return runShell(folder, command, streams);
 }
 
 } // namespace kestrel::test

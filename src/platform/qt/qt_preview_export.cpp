@@ -6,11 +6,12 @@
 #include "app/messages.h"
 #include "display/display_pipeline.h"
 #include "display/paper_renderer.h"
-#include "platform/cairo_paper_surface.h"
 #include "platform/dxf_export.h"
 #include "platform/file_replace.h"
+#include "platform/pdf_paper_surface.h"
 #include "platform/qt/qt_form_dialogs.h"
 #include "platform/qt/qt_raster_surface.h"
+#include "platform/svg_paper_surface.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -68,8 +69,9 @@ std::optional<std::string> previewPng(const Workspace& ws, int width, int height
     return buffer.data().toStdString();
 }
 
-std::optional<std::string> paperBytes(const Workspace& ws, CairoPaperSurface::Format format) {
-    CairoPaperSurface surface(format);
+// PDF and SVG pages through the same writers as the command line's.
+template <class PaperWriter> std::optional<std::string> paperBytes(const Workspace& ws) {
+    PaperWriter surface;
     const PaperStyle style;
     if (resultShown(ws))
         drawResultPage(ws.model, ws.drawing, style, surface);
@@ -122,9 +124,8 @@ PreviewExportBytes previewExportBytes(const Workspace& ws, PreviewExportKind kin
     if (kind == PreviewExportKind::Png) return {previewPng(ws, width, height), {}};
     if (std::string why = refusal(ws); !why.empty()) return {std::nullopt, why};
     if (kind == PreviewExportKind::Dxf) return {dxfBytes(ws), {}};
-    const auto format = kind == PreviewExportKind::Svg ? CairoPaperSurface::Format::Svg
-                                                       : CairoPaperSurface::Format::Pdf;
-    return {paperBytes(ws, format), {}};
+    if (kind == PreviewExportKind::Svg) return {paperBytes<SvgPaperSurface>(ws), {}};
+    return {paperBytes<PdfPaperSurface>(ws), {}};
 }
 
 const QStringList& previewExportFilters() {
