@@ -15,6 +15,7 @@
 #include "platform/batch_form.h"
 #include "platform/bounded_read.h"
 #include "platform/file_replace.h"
+#include "platform/qt/qt_preview_png.h"
 #include "platform/qt/qt_raster_surface.h"
 #include "platform/qt/qt_vector_surface.h"
 
@@ -159,7 +160,7 @@ Painted paintPng(const RenderCall& call, QIODevice& out) {
     Painted p;
     p.messages = draw(call, *ws, surface);
     if (call.fit) FITVIEW(*ws, surface);
-    p.written = out.isWritable() && surface.image().save(&out, "PNG");
+    p.written = out.isWritable() && writePreviewPng(surface.image(), out);
     return p;
 }
 

@@ -9,6 +9,7 @@
 #include "perspective/conversion.h"
 #include "perspective/kept_projection.h"
 #include "perspective/view_input.h"
+#include "platform/qt/qt_preview_png.h"
 #include "platform/qt/qt_raster_surface.h"
 #include "platform/qt/qt_vector_surface.h"
 
@@ -81,7 +82,7 @@ bool saveFailed(const std::string& path) {
 
 bool writePng(const QtRasterSurface& surface, const std::string& path) {
     QBuffer out;
-    if (!out.open(QIODevice::WriteOnly) || !surface.image().save(&out, "PNG"))
+    if (!out.open(QIODevice::WriteOnly) || !writePreviewPng(surface.image(), out))
         return saveFailed(path);
     return savePicture(path, out.data());
 }

@@ -6,7 +6,7 @@
 #include "platform/paper_font.h"
 #include "platform/utf8_decode.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <charconv>
@@ -64,15 +64,15 @@ void putColour(std::string& s, Rgb c, const char* op) {
     s += op;
 }
 
+// libdeflate's fastest level: the content is short integers, which it packs as well as zlib's
+// level 1 in about a third of the time (paper_bench's BM_PaperPdfOwn).
 std::string deflated(const std::string& data) {
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    std::string out(size, '\0');
-    // The fastest level: the content is short integers, and level 6 costs several times as
-    // much for a few per cent.
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                  reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
-                  1) != Z_OK)
-        return {};
+    libdeflate_compressor* c = libdeflate_alloc_compressor(1);
+    if (!c) return {};
+    std::string out(libdeflate_zlib_compress_bound(c, data.size()), '\0');
+    const std::size_t size =
+        libdeflate_zlib_compress(c, data.data(), data.size(), out.data(), out.size());
+    libdeflate_free_compressor(c);
     out.resize(size);
     return out;
 }
@@ -175,7 +175,7 @@ void PdfPaperSurface::endPage() {
 
 void PdfPaperSurface::endRun() {
     if (run_ == Run::Stroke) content_ += "S\n";
-    if (run_ == Run::Fill) content_ += "f\n";
+    if (run_ == Run::Dots) content_ += "S\n";
     run_ = Run::None;
 }
 
@@ -242,27 +242,20 @@ void PdfPaperSurface::arc(const PaperArc& a) {
     }
 }
 
-// Dots of one colour in a row are one filled path.
+// A dot is a stroke of no length with round caps, which a PDF reader paints as a disc of the
+// pen's width: a sixth of the bytes of a filled circle. Dots of one size and colour in a row
+// are one path.
 void PdfPaperSurface::dot(double x, double y, double radius, Rgb colour) {
     if (!pageOpen_ || !std::isfinite(x + y + radius) || !(radius > 0)) return;
-    if (run_ != Run::Fill || colour != fill_) endRun();
-    fillColour(colour);
-    run_ = Run::Fill;
-    const PaperArc circle{x, y, radius, radius, 0, 0, 2 * M_PI};
-    const Ellipse e{circle};
-    constexpr double k = 4.0 / 3 * 0.41421356237309503; // tan of a sixteenth turn
-    double px, py, dx, dy;
-    e.at(0, px, py);
-    putPoint(content_, px, py), content_ += " m\n";
-    for (int i = 1; i <= 4; ++i) {
-        const double t0 = M_PI / 2 * (i - 1), t1 = M_PI / 2 * i;
-        e.at(t0, px, py), e.slope(t0, dx, dy);
-        putPoint(content_, px + k * dx, py + k * dy), content_ += ' ';
-        e.at(t1, px, py), e.slope(t1, dx, dy);
-        putPoint(content_, px - k * dx, py - k * dy), content_ += ' ';
-        putPoint(content_, px, py), content_ += " c\n";
+    if (run_ != Run::Dots || colour != stroke_ || radius != dotRadius_) {
+        endRun();
+        run_ = Run::Dots, dotRadius_ = radius;
+        put(content_, 2 * radius * Units, 2), content_ += " w [] 0 d 1 J\n";
+        penWritten_ = false;
+        strokeColour(colour);
     }
-    content_ += "h\n";
+    putPoint(content_, x, y), content_ += " m ";
+    putPoint(content_, x, y), content_ += " l\n";
 }
 
 // Glyphs keep the font's shapes and are spread along the base line to its width, each start

@@ -35,7 +35,7 @@ class PdfPaperSurface final : public PaperSurface {
         double widthPt, heightPt;
         int contents;
     };
-    enum class Run { None, Stroke, Fill };
+    enum class Run { None, Stroke, Dots };
 
     int newObject();
     void beginObject(int id);
@@ -56,6 +56,7 @@ class PdfPaperSurface final : public PaperSurface {
     bool penWritten_ = false;
     Run run_ = Run::None;
     Rgb stroke_{0, 0, 0}, fill_{0, 0, 0};
+    double dotRadius_ = 0;
     std::unique_ptr<PaperFont> font_;
     bool fontLooked_ = false;
     int fontObject_ = 0;

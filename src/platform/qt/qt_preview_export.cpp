@@ -10,6 +10,7 @@
 #include "platform/file_replace.h"
 #include "platform/pdf_paper_surface.h"
 #include "platform/qt/qt_form_dialogs.h"
+#include "platform/qt/qt_preview_png.h"
 #include "platform/qt/qt_raster_surface.h"
 #include "platform/svg_paper_surface.h"
 
@@ -65,7 +66,7 @@ std::optional<std::string> previewPng(const Workspace& ws, int width, int height
     DISPGRAPH(*copy, surface, copy->drawing.FileVariant, overflow == 1);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!surface.image().save(&buffer, "PNG")) return std::nullopt;
+    if (!writePreviewPng(surface.image(), buffer)) return std::nullopt;
     return buffer.data().toStdString();
 }
 
