@@ -195,10 +195,35 @@ void BM_DispgraphFullRedraw(benchmark::State& state) {
         DISPGRAPH(ws, surface, 1, 0);
         benchmark::DoNotOptimize(surface.image().constBits());
     }
+    state.counters["painted"] = surface.framesPainted();
+    state.counters["kept"] = surface.framesKept();
     reportCounts(state);
 }
-// Argument 0 the whole drawing; 1-4 its lines, arcs, texts or points alone.
+// Argument 0 the whole drawing; 1-4 its lines, arcs, texts or points alone. The view and the
+// drawing stay as they were, as in a repaint or the right button on the whole sheet: the
+// surface finds the picture it holds already made by the very same calls.
 BENCHMARK(BM_DispgraphFullRedraw)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The same with one line's pen changed before every redraw, so that each one is painted whole:
+// a redraw after the drawing changed, or one the surface cannot know to be the same.
+void BM_DispgraphFullRedrawPainted(benchmark::State& state) {
+    application();
+    static const std::unique_ptr<Workspace> ws = [] {
+        auto w = makeWorkspace();
+        *w = drawing();
+        return w;
+    }();
+    QtRasterSurface surface(630, 448);
+    LineRecord& first = ws->drawing.LineTable[0];
+    for (auto _ : state) {
+        first.pen = static_cast<std::uint8_t>(first.pen == 1 ? 2 : 1);
+        DISPGRAPH(*ws, surface, 1, false);
+        benchmark::DoNotOptimize(surface.image().constBits());
+    }
+    state.counters["painted"] = surface.framesPainted();
+    state.counters["kept"] = surface.framesKept();
+}
+BENCHMARK(BM_DispgraphFullRedrawPainted)->Unit(benchmark::kMillisecond);
 
 // A zoomed view, a box a quarter of the sheet wide: most lines lie outside it, the rest are
 // cut into far more pieces per line.
@@ -269,6 +294,9 @@ void BM_BaselineRasterSurface(benchmark::State& state) {
     surface.setWindow(0, 0, 630, 448);
     for (auto _ : state) {
         surface.clear();
+        // The cleared picture is taken at once, so that the pieces are painted as they come
+        // rather than held and found the same as last time.
+        benchmark::DoNotOptimize(surface.image().constBits());
         for (const Piece& p : c.pieces) {
             if (kind >= 0 && p.kind != kind) continue;
             if (p.kind == Piece::Line) {

@@ -51,6 +51,10 @@ class Surface {
     virtual void text(std::string_view sjis, float x, float y, int direction, int colour) = 0;
 
   protected:
+    // Called before the window or viewport changes, for a back-end that holds calls made under
+    // the mapping in force.
+    virtual void mappingChanging() {}
+
     float wx1_ = 0, wy1_ = 0, wx2_ = 1, wy2_ = 1;
     int vx1_ = 0, vy1_ = 0, vx2_ = 1, vy2_ = 1;
     int background_ = 0;

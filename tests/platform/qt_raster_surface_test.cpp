@@ -395,5 +395,72 @@ TEST(RasterSurfaceTest, PaintingGoesOnAfterTheImageIsRead) {
     EXPECT_EQ(s.image().pixel(50, 10), rgb(255, 255, 255));
 }
 
+// A redraw: cleared, two lines, a dot and a text, the second line where `x` says.
+void redraw(QtRasterSurface& s, float x) {
+    s.clear();
+    s.line(2, 2, 60, 2, 15);
+    s.line(x, 5, x, 35, 12);
+    s.dot(50, 20, 3, 10);
+    s.setFontHeight(12);
+    s.text("AB", 10, 20, 0, 14);
+}
+
+// The same picture painted on a fresh surface: what any redraw must leave.
+QImage freshly(float x) {
+    QtRasterSurface s(70, 40);
+    pixels(s);
+    redraw(s, x);
+    return s.image().copy();
+}
+
+TEST(HeldRedrawTest, TheSameCallsAgainKeepThePictureAndChangedOnesPaintIt) {
+    QtRasterSurface s(70, 40);
+    pixels(s);
+    redraw(s, 20);
+    EXPECT_TRUE(sameBytes(s.image(), freshly(20)));
+    redraw(s, 20);
+    EXPECT_TRUE(sameBytes(s.image(), freshly(20)));
+    EXPECT_EQ(s.framesKept(), 1);
+    redraw(s, 21); // one piece moved by a pixel
+    EXPECT_TRUE(sameBytes(s.image(), freshly(21)));
+    EXPECT_EQ(s.framesPainted(), 2);
+}
+
+TEST(HeldRedrawTest, AnythingDrawnOverThePictureMakesTheNextRedrawPaintAgain) {
+    QtRasterSurface s(70, 40);
+    pixels(s);
+    redraw(s, 20);
+    s.image();
+    s.xorRect(5, 5, 30, 30, 8); // a zoom box left on the picture
+    s.line(0, 39, 69, 39, 9);   // and a line drawn without a clear
+    redraw(s, 20);
+    EXPECT_TRUE(sameBytes(s.image(), freshly(20)));
+    EXPECT_EQ(s.framesKept(), 0);
+}
+
+TEST(HeldRedrawTest, CallsBeforeTheMappingChangesKeepTheirPlace) {
+    QtRasterSurface s(70, 40);
+    pixels(s);
+    s.clear();
+    s.line(2, 2, 60, 2, 15);
+    s.setWindow(0, 0, 35, 20); // twice the scale from here on
+    s.line(2, 5, 20, 5, 12);
+    const QImage& im = s.image();
+    EXPECT_EQ(im.pixel(60, 2), rgb(255, 255, 255)) << "drawn at the scale of its time";
+    EXPECT_EQ(im.pixel(40, 10), paletteQColor(12).rgb());
+    EXPECT_EQ(im.pixel(45, 10), rgb(0, 0, 0));
+}
+
+TEST(HeldRedrawTest, APictureTakenEarlierIsLeftAsItWas) {
+    QtRasterSurface s(70, 40);
+    pixels(s);
+    redraw(s, 20);
+    const QImage taken = s.image(); // shares the pixels until the surface paints again
+    const QImage before = taken.copy();
+    redraw(s, 30);
+    EXPECT_TRUE(sameBytes(s.image(), freshly(30)));
+    EXPECT_TRUE(sameBytes(taken, before));
+}
+
 } // namespace
 } // namespace kestrel

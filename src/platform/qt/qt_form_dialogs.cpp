@@ -127,8 +127,14 @@ QString suffixOf(const QString& filter) {
 std::optional<QString> QtDialogs::saveFileOfKind(QWidget* parent, const QString& title,
                                                  const QString& proposedPath,
                                                  const QStringList& filters, QString& kind) {
+    // The lower-case pattern first: the dialog puts the first pattern's extension on the name
+    // when the kind changes, and a bracketed pattern would end up in the name itself.
     QStringList shown;
-    for (const QString& f : filters) shown << caseInsensitiveFilter(f);
+    for (const QString& f : filters) {
+        const QString suffix = suffixOf(f);
+        shown << f.left(f.indexOf(QLatin1Char('('))) + QStringLiteral("(*.") + suffix +
+                     QStringLiteral(" *.") + suffix.toUpper() + QLatin1Char(')');
+    }
     QFileDialog dialog(parent, title, proposedPath, shown.join(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -6,7 +6,10 @@
 
 #include <QGlyphRun>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace kestrel {
 
@@ -74,14 +77,13 @@ void plotClipped(QRgb* bits, qsizetype stride, const PixelBox& clip, const LineS
 }
 
 // The pixels of a line within clip: exactly those of the whole line, none moved by the cut.
-void plotLine(QImage& image, const PixelBox& clip, int x0, int y0, int x1, int y1, QRgb argb) {
+void plotLine(QRgb* bits, qsizetype stride, const PixelBox& clip, int x0, int y0, int x1, int y1,
+              QRgb argb) {
     // Wholly beyond one edge: in a zoomed view, most pieces of the lines that cross it.
     if (std::max(x0, x1) < clip.left || std::min(x0, x1) > clip.right ||
         std::max(y0, y1) < clip.top || std::min(y0, y1) > clip.bottom)
         return;
     const LineSteps l = stepsOf(x0, y0, x1, y1);
-    QRgb* bits = reinterpret_cast<QRgb*>(image.bits());
-    const qsizetype stride = image.bytesPerLine() / 4;
     if (clip.contains(x0, y0) && clip.contains(x1, y1)) {
         // Wholly inside, the common case: no checks, only pointer steps.
         QRgb* p = bits + y0 * stride + x0;
@@ -211,21 +213,116 @@ void QtRasterSurface::resize(int width, int height) {
     width_ = std::max(width, 1), height_ = std::max(height, 1);
     image_ = QImage(width_, height_, QImage::Format_RGB32);
     image_.fill(paletteQColor(0));
+    // The new image holds no redraw: what was held or kept is gone with the old one.
+    holding_ = pictureKept_ = false;
+    held_.calls.clear(), held_.texts.clear();
     setViewport(0, 0, width_, height_);
     clip_ = QRect();
 }
 
 const QImage& QtRasterSurface::image() const {
+    // Painting what is held changes no state a caller can see but the pixels it asks for.
+    const_cast<QtRasterSurface*>(this)->flush();
     if (painter_.isActive()) painter_.end();
     return image_;
 }
 
+bool QtRasterSurface::Frame::operator==(const Frame& o) const {
+    return background == o.background && std::equal(window, window + 4, o.window) &&
+           std::equal(viewport, viewport + 4, o.viewport) && texts == o.texts &&
+           calls.size() == o.calls.size() &&
+           std::memcmp(calls.data(), o.calls.data(), calls.size() * sizeof(Call)) == 0;
+}
+
+void QtRasterSurface::mappingChanging() {
+    flush();
+}
+
 void QtRasterSurface::clear() {
-    // The whole surface, whatever the viewport; the open painter draws into these same bytes.
-    image_.fill(paletteQColor(background_));
+    // Whatever is held would be covered by the fill: it is dropped, and a new redraw begins.
+    holding_ = true;
+    held_.calls.clear(), held_.texts.clear();
+    held_.background = background_;
+    std::copy_n(std::array{wx1_, wy1_, wx2_, wy2_}.begin(), 4, held_.window);
+    std::copy_n(std::array{vx1_, vy1_, vx2_, vy2_}.begin(), 4, held_.viewport);
+}
+
+void QtRasterSurface::flush() {
+    if (!holding_) return;
+    holding_ = false;
+    if (pictureKept_ && held_ == kept_) {
+        ++framesKept_;
+    } else {
+        // The whole surface, whatever the viewport; the open painter draws into these bytes.
+        image_.fill(paletteQColor(held_.background));
+        const Raster r = raster();
+        const int font = fontHeight_;
+        for (const Call& c : held_.calls) paint(c, r);
+        fontHeight_ = font;
+        std::swap(kept_, held_);
+        pictureKept_ = true;
+        ++framesPainted_;
+    }
+    held_.calls.clear(), held_.texts.clear();
+}
+
+QtRasterSurface::Raster QtRasterSurface::raster() {
+    return {reinterpret_cast<QRgb*>(image_.bits()), image_.bytesPerLine() / 4, viewportBox()};
+}
+
+void QtRasterSurface::record(const Call& c) {
+    held_.calls.push_back(c);
+}
+
+enum CallKind : std::int32_t { LineCall, PointCall, DotCall, TextCall };
+
+void QtRasterSurface::paint(const Call& c, const Raster& r) {
+    switch (c.kind) {
+    case LineCall:
+        return paintLine(r, c.a, c.b, c.c, c.d, c.colour);
+    case PointCall:
+        return paintPoint(r, c.a, c.b, c.colour);
+    case DotCall:
+        return paintDot(r, c.a, c.b, c.c, c.colour);
+    case TextCall:
+        fontHeight_ = c.fontHeight;
+        return paintText(std::string_view(held_.texts).substr(c.textAt, c.textLength), c.a, c.b,
+                         c.direction, c.colour);
+    }
 }
 
 void QtRasterSurface::line(float x1, float y1, float x2, float y2, int colour) {
+    if (holding_) return record({LineCall, colour, 0, 0, 0, 0, x1, y1, x2, y2});
+    pictureKept_ = false;
+    paintLine(raster(), x1, y1, x2, y2, colour);
+}
+
+void QtRasterSurface::point(float x, float y, int colour) {
+    if (holding_) return record({PointCall, colour, 0, 0, 0, 0, x, y, 0, 0});
+    pictureKept_ = false;
+    paintPoint(raster(), x, y, colour);
+}
+
+void QtRasterSurface::dot(float x, float y, float radius, int colour) {
+    if (holding_) return record({DotCall, colour, 0, 0, 0, 0, x, y, radius, 0});
+    pictureKept_ = false;
+    paintDot(raster(), x, y, radius, colour);
+}
+
+void QtRasterSurface::text(std::string_view sjis, float x, float y, int direction, int colour) {
+    if (holding_ && held_.texts.size() + sjis.size() < std::size_t(INT32_MAX)) {
+        const auto at = static_cast<std::int32_t>(held_.texts.size());
+        held_.texts.append(sjis);
+        return record({TextCall, colour, direction, fontHeight_, at,
+                       static_cast<std::int32_t>(sjis.size()), x, y, 0, 0});
+    }
+    flush();
+    pictureKept_ = false;
+    paintText(sjis, x, y, direction, colour);
+}
+
+void QtRasterSurface::paintLine(const Raster& r, float x1, float y1, float x2, float y2,
+                                int colour) {
     double ax = worldToDeviceX(x1), ay = worldToDeviceY(y1);
     double bx = worldToDeviceX(x2), by = worldToDeviceY(y2);
     const bool inGuard = near(ax, width(), Guard) && near(ay, height(), Guard) &&
@@ -234,37 +331,36 @@ void QtRasterSurface::line(float x1, float y1, float x2, float y2, int colour) {
         return;
     // Set directly: QPainter's cost per call is far above that of the few pixels of a piece,
     // and its own cut to the clip moves pixels of lines that cross it.
-    plotLine(image_, viewportBox(), pixel(ax), pixel(ay), pixel(bx), pixel(by),
+    plotLine(r.bits, r.stride, r.clip, pixel(ax), pixel(ay), pixel(bx), pixel(by),
              paletteArgb(colour));
 }
 
-void QtRasterSurface::point(float x, float y, int colour) {
+void QtRasterSurface::paintPoint(const Raster& r, float x, float y, int colour) {
     const double dx = worldToDeviceX(x), dy = worldToDeviceY(y);
     if (!near(dx, width(), 1) || !near(dy, height(), 1)) return;
     const int px = pixel(dx), py = pixel(dy);
-    if (viewportBox().contains(px, py)) image_.setPixel(px, py, paletteArgb(colour));
+    if (r.clip.contains(px, py)) r.bits[py * r.stride + px] = paletteArgb(colour);
 }
 
-void QtRasterSurface::dot(float x, float y, float radius, int colour) {
+void QtRasterSurface::paintDot(const Raster& ras, float x, float y, float radius, int colour) {
     const double cx = worldToDeviceX(x), cy = worldToDeviceY(y);
     const double r = std::abs(double(worldToDeviceX(x + radius)) - worldToDeviceX(x));
     if (!std::isfinite(r) || r > MaxDotRadius) return;
     if (!near(cx, width(), r + 1) || !near(cy, height(), r + 1)) return;
     // The pixels whose centres lie within r + 1/2 of the centre pixel: the disc QPainter fills
     // for a circle of radius r with a one-pixel outline, set row by row.
-    const PixelBox clip = viewportBox();
+    const PixelBox& clip = ras.clip;
     const int px = pixel(cx), py = pixel(cy);
     const double reach = (r + 0.5) * (r + 0.5);
     const int rows = static_cast<int>(r + 0.5);
-    QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
-    const qsizetype stride = image_.bytesPerLine() / 4;
     const QRgb argb = paletteArgb(colour);
     for (int dy = -rows; dy <= rows; ++dy) {
         const int row = py + dy;
         if (row < clip.top || row > clip.bottom) continue;
         const int half = static_cast<int>(std::sqrt(reach - double(dy) * dy));
         const int from = std::max(px - half, clip.left), to = std::min(px + half, clip.right);
-        if (from <= to) std::fill(bits + row * stride + from, bits + row * stride + to + 1, argb);
+        QRgb* bits = ras.bits + row * ras.stride;
+        if (from <= to) std::fill(bits + from, bits + to + 1, argb);
     }
 }
 
@@ -280,6 +376,8 @@ void QtRasterSurface::xorRect(float x1, float y1, float x2, float y2, int colour
               b = std::max(ay, by);
     // A box from a corner to itself draws nothing: the zoom box erases one that was never drawn.
     if (l == r && t == b) return;
+    flush();
+    pictureKept_ = false;
     QPainter& p = painter(colour, Mode::Xor);
     // A flat box is one line, drawn once: its two long sides would cancel each other out.
     if (l == r || t == b) {
@@ -359,7 +457,8 @@ void QtRasterSurface::plotInk(const Glyphs& g, QPoint corner, int direction, int
     }
 }
 
-void QtRasterSurface::text(std::string_view sjis, float x, float y, int direction, int colour) {
+void QtRasterSurface::paintText(std::string_view sjis, float x, float y, int direction,
+                                int colour) {
     const double dx = worldToDeviceX(x), dy = worldToDeviceY(y);
     if (sjis.empty() || !near(dx, width(), FarText) || !near(dy, height(), FarText)) return;
     // No character is wider than two ems: a text whose corner lies further than that from

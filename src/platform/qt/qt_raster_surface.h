@@ -56,7 +56,44 @@ class QtRasterSurface final : public Surface {
     // The pixels drawn so far. The painter is closed first; the next drawing call reopens it.
     const QImage& image() const;
 
+    // How many redraws were painted, and how many found the picture already there.
+    int framesPainted() const { return framesPainted_; }
+    int framesKept() const { return framesKept_; }
+
+  protected:
+    void mappingChanging() override;
+
   private:
+    // One call of a redraw, kept until the picture is wanted. Every byte is set, so that two
+    // redraws compare as memory.
+    struct Call {
+        std::int32_t kind, colour, direction, fontHeight, textAt, textLength; // in Frame::texts
+        float a, b, c, d;
+    };
+    // The calls since the surface was last cleared, under one mapping and background.
+    struct Frame {
+        std::vector<Call> calls;
+        std::string texts; // the texts' bytes, one after the other
+        float window[4] = {};
+        int viewport[4] = {}, background = 0;
+        bool operator==(const Frame& o) const;
+    };
+    // The direct pixel writes, with what every call shares computed once.
+    struct Raster {
+        QRgb* bits;
+        qsizetype stride;
+        PixelBox clip;
+    };
+    Raster raster();
+    void record(const Call& c);
+    // Paints the held calls, unless they are those of the picture the image already holds.
+    void flush();
+    void paint(const Call& c, const Raster& r);
+    void paintLine(const Raster& r, float x1, float y1, float x2, float y2, int colour);
+    void paintPoint(const Raster& r, float x, float y, int colour);
+    void paintDot(const Raster& r, float x, float y, float radius, int colour);
+    void paintText(std::string_view sjis, float x, float y, int direction, int colour);
+
     enum class Mode { Copy, Xor };
     QPainter& painter(int colour, Mode mode);
     void begin();
@@ -86,6 +123,12 @@ class QtRasterSurface final : public Surface {
     std::map<int, QRawFont> rawFonts_;
     std::unordered_map<std::string, Glyphs> glyphs_; // by font height and Shift-JIS bytes
     std::size_t inkSpans_ = 0;                       // held by glyphs_
+    // A redraw is held from its clear until the picture is wanted: when it makes the very calls
+    // of the picture the image holds (a repaint, the same view again), nothing is painted.
+    bool holding_ = false;
+    bool pictureKept_ = false; // the image holds kept_'s picture, untouched since
+    Frame held_, kept_;
+    int framesPainted_ = 0, framesKept_ = 0;
 };
 
 } // namespace kestrel
