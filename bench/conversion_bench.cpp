@@ -46,18 +46,26 @@ struct Fixture {
     BatchForm form{BatchOptions{}, messages};
 };
 
+// Each execute run starts with nothing kept, as BUTTON10_ON does; without this every iteration
+// would keep another 20,000 segments and measure the growth of that store instead.
+void startRun(ModelTables& m) {
+    m.PerspLineCount = 0;
+    m.Line3DLast = -1;
+    m.KeptSegments.clear();
+    m.Kept.clear();
+    m.KeptFaces.clear();
+}
+
 // The conversion: checks, reference search, every builder and the projection.
 void convertOnce(Fixture& f) {
-    f.ws->model.PerspLineCount = 0;
-    f.ws->model.Line3DLast = -1;
+    startRun(f.ws->model);
     convertDrawing(*f.ws, f.form, 0);
 }
 
 // DETAHNKAN whole: the conversion and then the redraw of the result, on a surface that
 // draws nothing (the line renderer's work is still done).
 void convertAndShowOnce(Fixture& f) {
-    f.ws->model.PerspLineCount = 0;
-    f.ws->model.Line3DLast = -1;
+    startRun(f.ws->model);
     DETAHNKAN(*f.ws, f.form, 0);
 }
 
@@ -153,6 +161,24 @@ void BM_ProjectKeptModel(benchmark::State& state) {
     state.counters["segments"] = static_cast<double>(model.segments.size());
 }
 BENCHMARK(BM_ProjectKeptModel)->Unit(benchmark::kMicrosecond);
+
+// The same into one kept result, as a live view projects frame after frame: no memory is
+// taken after the first frame.
+void BM_ProjectKeptModelReused(benchmark::State& state) {
+    Fixture f;
+    convertOnce(f);
+    const Model model = keptModel(f.ws->model, f.ws->model.Kept.back());
+    ViewParameters view;
+    view.theta = 60 * PI / 180, view.D = 0, view.d = 10000, view.h = 1600;
+    Perspective p;
+    for (auto _ : state) {
+        project(model, view, model.origins, p);
+        benchmark::DoNotOptimize(p.lines.data());
+    }
+    if (p.lines.size() != 4 * Walls) state.SkipWithError("unexpected line count");
+    state.counters["segments"] = static_cast<double>(model.segments.size());
+}
+BENCHMARK(BM_ProjectKeptModelReused)->Unit(benchmark::kMicrosecond);
 
 // Both measured side by side in one run, so the ratio does not depend on two separate runs.
 template <void (*convert)(Fixture&)> void ratioToBaseline(benchmark::State& state) {

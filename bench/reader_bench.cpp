@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -77,6 +78,32 @@ void BM_READFIRST(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(path));
 }
 BENCHMARK(BM_READFIRST)->Unit(benchmark::kMicrosecond);
+
+// READFIRST and the bare read timed in turns in one run, so that their ratio does not depend
+// on how loaded the machine was in two separate runs. The goal is a ratio under 2.
+void BM_READFIRSTOverFileBytes(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::string& path = drawingPath();
+    auto t = std::make_unique<DrawingTables>();
+    Clock::duration reader{}, bare{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        std::int16_t variant = 0;
+        int overflow = 0;
+        READFIRST(path, *t, variant, overflow);
+        benchmark::DoNotOptimize(t.get());
+        const auto t1 = Clock::now();
+        auto bytes = fileBytes(path);
+        benchmark::DoNotOptimize(bytes.get());
+        const auto t2 = Clock::now();
+        reader += t1 - t0;
+        bare += t2 - t1;
+        if (t->TextLast != MaxTexts - 1) state.SkipWithError("the full drawing was not read");
+    }
+    state.counters["ratio"] =
+        std::chrono::duration<double>(reader) / std::chrono::duration<double>(bare);
+}
+BENCHMARK(BM_READFIRSTOverFileBytes)->Unit(benchmark::kMicrosecond);
 
 // The reader alone, over bytes already in memory.
 void BM_readJwcBytes(benchmark::State& state) {

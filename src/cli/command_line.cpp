@@ -129,14 +129,18 @@ Match findRow(Command command, std::string_view arg) {
 }
 
 // Takes the option at argv[i], moving i past a separate value; an error text or empty.
-std::string takeOption(Command command, int argc, char** argv, int& i, CommandLine& line) {
+// `badValue` is set when the option's row refused the value given.
+std::string takeOption(Command command, int argc, char** argv, int& i, CommandLine& line,
+                       bool& badValue) {
     const std::string_view arg = argv[i];
     const Match match = findRow(command, arg);
     if (!match.row) return "unknown option " + std::string(arg);
     if (!match.row->takesValue) return match.row->apply(line, {});
-    if (match.inlineValue) return match.row->apply(line, *match.inlineValue);
-    if (i + 1 >= argc) return std::string(arg) + " needs a value";
-    return match.row->apply(line, argv[++i]);
+    if (!match.inlineValue && i + 1 >= argc) return std::string(arg) + " needs a value";
+    const std::string_view value = match.inlineValue ? *match.inlineValue : argv[++i];
+    std::string error = match.row->apply(line, value);
+    badValue = !error.empty();
+    return error;
 }
 
 } // namespace
@@ -165,7 +169,7 @@ Parsed parseCommandLine(Command command, int argc, char** argv, ApplyArgument ar
         else if (arg == "--")
             optionsEnded = true;
         else
-            parsed.error = takeOption(command, argc, argv, i, parsed.line);
+            parsed.error = takeOption(command, argc, argv, i, parsed.line, parsed.badValue);
     }
     return parsed;
 }

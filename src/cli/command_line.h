@@ -21,14 +21,14 @@ enum Command : unsigned { Info = 1u, Convert = 2u, Render = 4u };
 // Everything the options of any subcommand can set. A new option adds its field here and its
 // row to the table in command_line.cpp.
 struct CommandLine {
-    BatchOptions batch;            // the four view texts, the horizon, inputs and output
-    bool result = false;           // render: the perspective instead of the drawing
-    std::string lastRead;          // render: the drawing named last, the one the window shows
-    std::string turn;              // render: --turn FROM:TO:STEP as typed
-    bool turnGiven = false;        // render: --turn was named at all
-    bool json = false;             // info: the tables as one JSON object
-    bool fit = false;              // render: the drawn lines framed instead of the sheet
-    int width = 0, height = 0;     // render: --size WxH of a PNG picture; 0 for the preview's
+    BatchOptions batch;        // the four view texts, the horizon, inputs and output
+    bool result = false;       // render: the perspective instead of the drawing
+    std::string lastRead;      // render: the drawing named last, the one the window shows
+    std::string turn;          // render: --turn FROM:TO:STEP as typed
+    bool turnGiven = false;    // render: --turn was named at all
+    bool json = false;         // info: the tables as one JSON object
+    bool fit = false;          // render: the drawn lines framed instead of the sheet
+    int width = 0, height = 0; // render: --size WxH of a PNG picture; 0 for the preview's
     // render's printed outputs: values as typed, nothing when the option was not named
     std::optional<std::string> dpi, penWidths, format;
     bool screen = false, monochrome = false;
@@ -58,6 +58,9 @@ std::string keepArgument(CommandLine& line, std::string_view arg);
 struct Parsed {
     CommandLine line;
     std::string error; // the first problem met; empty when all arguments were taken
+    // The problem is an option's value that cannot be used, which one line says in full; any
+    // other problem is a call wrong as a whole, shown with the usage.
+    bool badValue = false;
 };
 
 // Reads argv[1..argc-1] (argv[0] is the subcommand's name) with the rows that serve `command`.

@@ -40,6 +40,7 @@ std::optional<cli::CommandLine> parseArguments(int argc, char** argv, std::strin
     cli::Parsed parsed = cli::parseCommandLine(cli::Convert, argc, argv, cli::addInput);
     BatchOptions& o = parsed.line.batch;
     error = parsed.error;
+    badValue = parsed.badValue;
     if (error.empty()) badValue = !(error = kestrel::viewOptionsError(o)).empty();
     if (error.empty() && o.output.empty()) error = "no output file (-o OUT.jwc)";
     if (error.empty() && o.inputs.empty()) error = "no drawing to convert";

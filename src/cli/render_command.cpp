@@ -95,6 +95,7 @@ bool checkTurn(RenderCall& call, std::string& error) {
 std::optional<RenderCall> parse(int argc, char** argv, std::string& error, bool& badValue) {
     cli::Parsed parsed = cli::parseCommandLine(cli::Render, argc, argv, cli::addInput);
     error = parsed.error;
+    badValue = parsed.badValue;
     RenderCall call;
     call.view = std::move(parsed.line.batch);
     call.output = std::exchange(call.view.output, {});

@@ -61,8 +61,18 @@ struct ModelTables {
 };
 
 // Appends one model segment after the current drawing's last one. Returns false, writing
-// nothing and setting Line3DOverflow, when the run's slots are used up.
-bool appendSegment(ModelTables& m, const Line3DRecord& segment);
+// nothing and setting Line3DOverflow, when the run's slots are used up. Inline: the builders
+// call it for every segment, and the segment is then built in its slot, not copied there.
+inline bool appendSegment(ModelTables& m, const Line3DRecord& segment) {
+    const int index = m.PerspLineCount + m.Line3DLast + 1;
+    if (index < 0 || index >= ResultCapacity) {
+        m.Line3DOverflow = true;
+        return false;
+    }
+    m.Line3DLast += 1;
+    m.Line3DTable[static_cast<std::size_t>(index)] = segment;
+    return true;
+}
 
 // Both result tables to zeros and PerspLineCount to 0: a removal discards the result.
 void clearResult(ModelTables& m);

@@ -1,4 +1,4 @@
-// Clearing and appending on the shared tables.
+// Clearing the shared tables before a read and when a result is discarded.
 #include "drawing/drawing_tables.h"
 #include "drawing/model_tables.h"
 
@@ -26,17 +26,6 @@ void clearElementTables(DrawingTables& t) {
     zeroTable(t.TextTable);
     zeroTable(t.PointTable);
     for (auto& s : t.TextStrings) s.clear();
-}
-
-bool appendSegment(ModelTables& m, const Line3DRecord& segment) {
-    const int index = m.PerspLineCount + m.Line3DLast + 1;
-    if (index < 0 || index >= ResultCapacity) {
-        m.Line3DOverflow = true;
-        return false;
-    }
-    m.Line3DLast += 1;
-    m.Line3DTable[index] = segment;
-    return true;
 }
 
 void clearResult(ModelTables& m) {

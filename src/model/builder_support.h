@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrel::model {
 
@@ -57,21 +59,31 @@ struct Heights {
     float top = -1;
 };
 
+// One height text: "a+b" sets the bottom a and the top a + b; a plain number sets the bottom
+// and clears the top.
+inline void applyHeightText(std::string_view text, float scale, Heights& h) {
+    const std::string s = halfWidthNumbersSjis(text);
+    const PlusSplit split = splitAtPlus(s);
+    if (split.p <= 1) {
+        // A plus sign with nothing before it is the number's own sign.
+        h.bottom = leadingNumber(s) / scale;
+        h.top = -1;
+    } else {
+        h.bottom = split.a / scale;
+        h.top = (split.b + split.a) / scale;
+    }
+}
+
 inline void readHeightTexts(const DrawingTables& t, int layer, float scale, Heights& h) {
     const int last = textLast(t);
-    for (int i = 0; i <= last; ++i) {
-        if (t.TextTable[i].layer != layer) continue;
-        const std::string s = halfWidthNumbersSjis(t.TextStrings[i]);
-        const PlusSplit split = splitAtPlus(s);
-        if (split.p <= 1) {
-            // A plus sign with nothing before it is the number's own sign.
-            h.bottom = leadingNumber(s) / scale;
-            h.top = -1;
-        } else {
-            h.bottom = split.a / scale;
-            h.top = (split.b + split.a) / scale;
-        }
-    }
+    for (int i = 0; i <= last; ++i)
+        if (t.TextTable[i].layer == layer) applyHeightText(t.TextStrings[i], scale, h);
+}
+
+// The same over the slots of the layer's texts, already picked out in table order.
+inline void readHeightTexts(const DrawingTables& t, std::span<const int> slots, float scale,
+                            Heights& h) {
+    for (const int i : slots) applyHeightText(t.TextStrings[i], scale, h);
 }
 
 // An extrusion half's depth switch and range; both carry over from layer to layer.
@@ -83,17 +95,60 @@ struct Depth {
 
 // The last depth text on the layer decides: with a plus sign it sets the range and turns
 // the switch on, without one it only turns the switch off.
+inline void applyDepthText(std::string_view text, float scale, Depth& d) {
+    const PlusSplit split = splitAtPlus(halfWidthNumbersSjis(text));
+    d.on = split.p > 0;
+    if (!d.on) return;
+    d.start = split.a / scale;
+    d.end = (split.b + split.a) / scale;
+}
+
 inline void readDepthTexts(const DrawingTables& t, int layer, float scale, Depth& d) {
     const int last = textLast(t);
-    for (int i = 0; i <= last; ++i) {
-        if (t.TextTable[i].layer != layer) continue;
-        const PlusSplit split = splitAtPlus(halfWidthNumbersSjis(t.TextStrings[i]));
-        d.on = split.p > 0;
-        if (!d.on) continue;
-        d.start = split.a / scale;
-        d.end = (split.b + split.a) / scale;
-    }
+    for (int i = 0; i <= last; ++i)
+        if (t.TextTable[i].layer == layer) applyDepthText(t.TextStrings[i], scale, d);
 }
+
+// The same over the slots of the layer's texts, already picked out in table order.
+inline void readDepthTexts(const DrawingTables& t, std::span<const int> slots, float scale,
+                           Depth& d) {
+    for (const int i : slots) applyDepthText(t.TextStrings[i], scale, d);
+}
+
+// The slots of a table's items on each layer of [first, end), in table order. One pass over
+// the table finds them all, where a walk per layer would pass over it once for every layer.
+class LayerSlots {
+  public:
+    template <typename Table>
+    LayerSlots(const Table& table, int last, int first, int end)
+        : first_(first), start_(static_cast<std::size_t>(end - first) + 1, 0) {
+        const auto slot = [&](int i) -> int {
+            const int layer = table[static_cast<std::size_t>(i)].layer;
+            return layer >= first && layer < end ? layer - first : -1;
+        };
+        for (int i = 0; i <= last; ++i)
+            if (const int s = slot(i); s >= 0) ++start_[static_cast<std::size_t>(s) + 1];
+        for (std::size_t s = 1; s < start_.size(); ++s) start_[s] += start_[s - 1];
+        items_.resize(static_cast<std::size_t>(start_.back()));
+        std::vector<int> next(start_.begin(), start_.end() - 1);
+        for (int i = 0; i <= last; ++i)
+            if (const int s = slot(i); s >= 0) items_[static_cast<std::size_t>(next[s]++)] = i;
+    }
+
+    // Empty for a layer outside the range.
+    std::span<const int> on(int layer) const {
+        const int s = layer - first_;
+        if (s < 0 || s + 1 >= static_cast<int>(start_.size())) return {};
+        const auto begin = static_cast<std::size_t>(start_[static_cast<std::size_t>(s)]);
+        const auto end = static_cast<std::size_t>(start_[static_cast<std::size_t>(s) + 1]);
+        return std::span<const int>(items_).subspan(begin, end - begin);
+    }
+
+  private:
+    int first_;
+    std::vector<int> start_; // start_[s] .. start_[s + 1]: layer first + s in items_
+    std::vector<int> items_;
+};
 
 // Left-side layers 8-0 to 8-7 push along X, right-side layers 8-8 to 8-E along Y; 8-F is
 // not an extrusion layer.

@@ -37,14 +37,13 @@ bool appendPushed(ModelTables& m, const LineRecord& line, const Depth& d, Place 
 bool pushHalf(ModelTables& m, const DrawingTables& t, float scale, int first, int end,
               Place place) {
     Depth d; // each half starts switched off, with the range 0 to 0
-    const int last = model::lineLast(t);
+    const model::LayerSlots lines(t.LineTable, model::lineLast(t), first, end);
+    const model::LayerSlots texts(t.TextTable, model::textLast(t), first, end);
     for (int layer = first; layer < end; ++layer) {
-        model::readDepthTexts(t, layer, scale, d);
+        model::readDepthTexts(t, texts.on(layer), scale, d);
         if (!d.on) continue;
-        for (int i = 0; i <= last; ++i) {
-            if (t.LineTable[i].layer != layer) continue;
+        for (const int i : lines.on(layer))
             if (!appendPushed(m, t.LineTable[i], d, place)) return false;
-        }
     }
     return true;
 }

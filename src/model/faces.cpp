@@ -49,12 +49,19 @@ void appendSweep(std::vector<Face>& faces, const Segment2& line, double w0, doub
     faces.push_back(faceThrough(local, {Loop{{0, w0}, {len, w0}, {len, w1}, {0, w1}}}));
 }
 
+// One face per closed outline rather than one for all of them: a face's picture then covers
+// only its own outline, so the spatial index offers a line just the outlines near it instead
+// of every outline of the layer.
+template <typename Place>
+void appendOutlineFaces(std::vector<Face>& faces, Place place, const std::vector<Loop>& outlines) {
+    for (const Loop& loop : outlines) faces.push_back(faceThrough(place, {loop}));
+}
+
 // One layer of an elevation pair.
 template <typename Place>
 void appendElevationLayer(std::vector<Face>& faces, const DrawingTables& t, int layer,
                           Place place) {
-    std::vector<Loop> outlines = enclosingOutlines(layerLines(t, layer), GeometryTolerance);
-    if (!outlines.empty()) faces.push_back(faceThrough(place, std::move(outlines)));
+    appendOutlineFaces(faces, place, enclosingOutlines(layerLines(t, layer), GeometryTolerance));
 }
 
 template <typename Place>
@@ -67,7 +74,7 @@ void appendPushedLayer(std::vector<Face>& faces, const DrawingTables& t, int lay
     if (outlines.empty()) return;
     for (double w : {double(d.start), double(d.end)}) {
         const auto cap = [&](double x, double y) { return place(x, y, w); };
-        faces.push_back(faceThrough(cap, outlines));
+        appendOutlineFaces(faces, cap, outlines);
     }
 }
 
@@ -92,7 +99,7 @@ void appendPlanLayer(std::vector<Face>& faces, const DrawingTables& t, int layer
     if (outlines.empty()) return;
     for (double z : {double(h.bottom), double(h.top)}) {
         const auto cap = [&](double x, double y) { return place(x, y, z); };
-        faces.push_back(faceThrough(cap, outlines));
+        appendOutlineFaces(faces, cap, outlines);
     }
 }
 

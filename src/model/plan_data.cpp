@@ -32,14 +32,13 @@ void SUIHEIMENDATA(ModelTables& m, const DrawingTables& t, float originLayer, fl
     const float ox = origin.x, oy = origin.y;
     if (ox == -1) return;
     Heights h;
-    const int lastLine = model::lineLast(t);
+    const model::LayerSlots lines(t.LineTable, model::lineLast(t), 0, PlanLayerCount);
+    const model::LayerSlots texts(t.TextTable, model::textLast(t), 0, PlanLayerCount);
     for (int layer = 0; layer < PlanLayerCount; ++layer) {
-        model::readHeightTexts(t, layer, scale, h);
+        model::readHeightTexts(t, texts.on(layer), scale, h);
         if (!(ox > -1 && h.bottom > -1)) continue;
-        for (int i = 0; i <= lastLine; ++i) {
-            if (t.LineTable[i].layer != layer) continue;
+        for (const int i : lines.on(layer))
             if (!appendWall(m, t.LineTable[i], ox, oy, h)) return; // no slot left
-        }
     }
 }
 

@@ -207,11 +207,28 @@ Box2 boxOf(const Loop& loop) {
 void dropNested(std::vector<Loop>& outlines) {
     std::vector<Box2> boxes;
     for (const Loop& l : outlines) boxes.push_back(boxOf(l));
+    // Only outlines whose boxes meet can hold one another; the grid finds those, so a layer
+    // of many small outlines costs no comparison of every pair.
+    Box2 bounds;
+    for (const Box2& b : boxes) bounds.add(b);
+    BoxGrid grid(bounds, outlines.size());
+    for (std::size_t i = 0; i < outlines.size(); ++i) grid.insert(static_cast<int>(i), boxes[i]);
+    SeenStamps seen(outlines.size());
+    std::vector<int> near;
     std::vector<bool> nested(outlines.size(), false);
-    for (std::size_t i = 0; i < outlines.size(); ++i)
-        for (std::size_t j = 0; j < outlines.size() && !nested[i]; ++j)
-            nested[i] = j != i && !nested[j] && boxes[j].meets(boxes[i]) &&
-                        oddCrossings(outlines[j], outlines[i].front());
+    for (std::size_t i = 0; i < outlines.size(); ++i) {
+        near.clear();
+        grid.collect(boxes[i], near);
+        seen.next();
+        for (int k : near) {
+            const auto j = static_cast<std::size_t>(k);
+            if (!seen.firstTime(k) || j == i || nested[j] || !boxes[j].meets(boxes[i])) continue;
+            if (oddCrossings(outlines[j], outlines[i].front())) {
+                nested[i] = true;
+                break;
+            }
+        }
+    }
     std::vector<Loop> kept;
     for (std::size_t i = 0; i < outlines.size(); ++i)
         if (!nested[i]) kept.push_back(std::move(outlines[i]));

@@ -170,7 +170,8 @@ bool projectDrawing(Workspace& ws, Form& form, int k, float scale) {
     const std::size_t keptBefore = m.KeptSegments.size(), facesBefore = m.KeptFaces.size();
     const int base = m.PerspLineCount;
     keepDrawing(m, k, scale, leadingNumber(ws.drawing.HeaderLines[jwc::SheetWidthField]));
-    keepFaces(m, drawingFaces(m, ws.drawing, scale));
+    const bool facesUsed = !form.hiddenLinesFixed() || form.hiddenLines() != HiddenLines::show;
+    keepFaces(m, facesUsed ? drawingFaces(m, ws.drawing, scale) : std::vector<model::Face>{});
     ProjectedCount count;
     const bool projected = projectKept(m, form, m.Kept.back(), &count);
     if (projected && (count.nonFinite == 0 || count.lines > 0)) {

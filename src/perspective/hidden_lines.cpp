@@ -56,6 +56,9 @@ bool finite(Vec3 v) {
 
 struct ImageEdge {
     Vec2 a, b;
+    double length, slack; // slack: the tolerance as a fraction of the edge
+    // The end b is the start of the next edge too unless the near plane cut it off.
+    bool ownEnd;
 };
 
 // A face in eye space with what the tests need ready: its plane n.X = k, the inverse of its
@@ -65,9 +68,16 @@ struct PreparedFace {
     Vec3 o, u, v, n;
     double k;
     double g00, g01, g11; // inverse Gram matrix
+    double nLength;
+    // The outlines' box in local coordinates, widened by the margin and a little more for
+    // rounding: a point outside it is neither inside an outline nor near one.
+    Box2 localBox;
     std::vector<ImageEdge> edges;
     Box2 box;
     double minDepth = 0;
+    // No point of the face, nor any within the outline margin of it, lies nearer than this:
+    // a point no deeper than it cannot be covered by the face.
+    double coverDepth = 0;
     bool crossesNear = false;
 
     Vec2 local(Vec3 p) const {
@@ -83,7 +93,9 @@ void addImageEdge(const Camera& cam, PreparedFace& f, Vec3 a, Vec3 b) {
     if (aBehind && bBehind) return;
     if (aBehind) a = cam.clipped(a, b);
     if (bBehind) b = cam.clipped(b, a);
-    const ImageEdge e{cam.image(a), cam.image(b)};
+    const Vec2 ia = cam.image(a), ib = cam.image(b);
+    const double l = length(ib - ia);
+    const ImageEdge e{ia, ib, l, l > 0 ? Tol / l : 0, bBehind};
     f.edges.push_back(e);
     f.box.add(e.a), f.box.add(e.b);
     f.minDepth = std::min({f.minDepth, a.y, b.y});
@@ -105,29 +117,45 @@ bool prepare(const Camera& cam, const model::Face& face, PreparedFace& f) {
             const auto at = [&](Vec2 p) { return f.o + p.x * f.u + p.y * f.v; };
             addImageEdge(cam, f, at(loop[j]), at(loop[i]));
         }
+    f.nLength = length(f.n);
+    for (const model::Loop& loop : face.outlines)
+        for (Vec2 p : loop) f.localBox.add(p);
+    const double reach = std::max({std::fabs(f.localBox.x0), std::fabs(f.localBox.x1),
+                                   std::fabs(f.localBox.y0), std::fabs(f.localBox.y1)});
+    f.localBox = f.localBox.padded(Tol * (1 + 1e-6) + 1e-9 * reach);
+    // The margin moves a point by at most Tol along each axis, so by Tol (|u| + |v|) in
+    // depth; the last term covers the rounding of the depths themselves.
+    const double slack = Tol * (length(f.u) + length(f.v));
+    f.coverDepth = f.minDepth - slack - 1e-9 * (1 + std::fabs(f.minDepth) + slack);
     return !f.edges.empty() && std::isfinite(f.box.x0) && std::isfinite(f.box.x1) &&
            std::isfinite(f.box.y0) && std::isfinite(f.box.y1);
 }
 
 // True when the face covers eye-space point P: the ray meets the face's plane more than the
 // tolerance before P, in front of the near plane, and inside its outline.
-bool coversInParallel(const PreparedFace& f, Vec3 P) {
-    // The ray to P runs along y: it meets the plane at P - s (0, 1, 0).
-    if (!(std::fabs(f.n.y) > 1e-12 * length(f.n))) return false;
-    const double s = (dot(f.n, P) - f.k) / f.n.y;
-    if (!(s > Tol)) return false;
-    return model::insideOutlines(f.face->outlines, f.local({P.x, P.y - s, P.z}), Tol);
+bool insideFace(const PreparedFace& f, Vec3 hit) {
+    const Vec2 p = f.local(hit);
+    return f.localBox.meets(Box2{p.x, p.y, p.x, p.y}) &&
+           model::insideOutlines(f.face->outlines, p, Tol);
 }
 
-bool covers(const Camera& cam, const PreparedFace& f, Vec3 P) {
+bool coversInParallel(const PreparedFace& f, Vec3 P) {
+    // The ray to P runs along y: it meets the plane at P - s (0, 1, 0).
+    if (!(std::fabs(f.n.y) > 1e-12 * f.nLength)) return false;
+    const double s = (dot(f.n, P) - f.k) / f.n.y;
+    if (!(s > Tol)) return false;
+    return insideFace(f, {P.x, P.y - s, P.z});
+}
+
+bool covers(const Camera& cam, const PreparedFace& f, Vec3 P, double pLength) {
     if (cam.parallel) return coversInParallel(f, P);
     const double g = dot(f.n, P);
-    if (!(std::fabs(g) > 1e-12 * length(f.n) * length(P))) return false; // seen edge on
+    if (!(std::fabs(g) > 1e-12 * f.nLength * pLength)) return false; // seen edge on
     const double t = f.k / g;
-    if (!(t > 0) || !((1 - t) * length(P) > Tol)) return false;
+    if (!(t > 0) || !((1 - t) * pLength > Tol)) return false;
     const Vec3 hit = t * P;
     if (!(hit.y > cam.nearDepth)) return false;
-    return model::insideOutlines(f.face->outlines, f.local(hit), Tol);
+    return insideFace(f, hit);
 }
 
 // One segment in eye space, clipped to the near plane, with its picture.
@@ -165,22 +193,30 @@ void addIfInside(std::vector<double>& cuts, double t) {
     if (t > 0 && t < 1) cuts.push_back(t);
 }
 
+// An end of an edge on the segment's picture; one outside the segment's box widened by the
+// tolerance is farther than that from it.
+void endCut(const Clipped& c, const Box2& near, Vec2 r, double rr, Vec2 p,
+            std::vector<double>& cuts) {
+    if (near.x0 <= p.x && p.x <= near.x1 && near.y0 <= p.y && p.y <= near.y1 &&
+        model::distanceToSegment(p, c.ia, c.ib) <= Tol)
+        addIfInside(cuts, dot(p - c.ia, r) / rr);
+}
+
 // Where the picture of the segment crosses the picture of the face's outline.
-void edgeCuts(const Clipped& c, const PreparedFace& f, std::vector<double>& cuts) {
+void edgeCuts(const Clipped& c, const Box2& near, const PreparedFace& f,
+              std::vector<double>& cuts) {
     const Vec2 r = c.ib - c.ia;
-    const double rr = dot(r, r);
+    const double rr = dot(r, r), rl = std::sqrt(rr);
     for (const ImageEdge& e : f.edges) {
         const Vec2 q = e.b - e.a;
-        const double den = cross(r, q), ql = length(q);
-        if (std::fabs(den) > 1e-12 * std::sqrt(rr) * ql) {
+        const double den = cross(r, q);
+        if (std::fabs(den) > 1e-12 * rl * e.length) {
             const double t = cross(e.a - c.ia, q) / den, u = cross(e.a - c.ia, r) / den;
-            const double slack = ql > 0 ? Tol / ql : 0;
-            if (u >= -slack && u <= 1 + slack) addIfInside(cuts, t);
+            if (u >= -e.slack && u <= 1 + e.slack) addIfInside(cuts, t);
         }
-        // Ends of an edge running along the segment.
-        for (Vec2 p : {e.a, e.b})
-            if (model::distanceToSegment(p, c.ia, c.ib) <= Tol)
-                addIfInside(cuts, dot(p - c.ia, r) / rr);
+        // Ends of an edge running along the segment; each corner once, as the start of its edge.
+        endCut(c, near, r, rr, e.a, cuts);
+        if (e.ownEnd) endCut(c, near, r, rr, e.b, cuts);
     }
 }
 
@@ -198,6 +234,11 @@ void planeCuts(const Camera& cam, const Clipped& c, const PreparedFace& f,
     if (std::fabs(beta) > 0) addIfInside(cuts, c.pictureFraction(-alpha / beta));
 }
 
+// Boxes known to be neither empty nor unbounded.
+bool overlap(const Box2& a, const Box2& b) {
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
 struct Run {
     double t0, t1;
     bool hidden;
@@ -208,14 +249,14 @@ struct Run {
 // pieces is left where faces touch or lines graze an outline.
 void settle(std::vector<Run>& runs, double pictureLength) {
     const auto merge = [&runs] {
-        std::vector<Run> merged;
+        std::size_t kept = 0;
         for (const Run& r : runs) {
-            if (!merged.empty() && merged.back().hidden == r.hidden)
-                merged.back().t1 = r.t1;
+            if (kept > 0 && runs[kept - 1].hidden == r.hidden)
+                runs[kept - 1].t1 = r.t1;
             else
-                merged.push_back(r);
+                runs[kept++] = r;
         }
-        runs.swap(merged);
+        runs.resize(kept);
     };
     merge();
     for (bool changed = true; changed && runs.size() > 1;) {
@@ -239,6 +280,7 @@ class Pass {
             PreparedFace f;
             if (!prepare(cam_, face, f)) continue;
             bounds.add(f.box);
+            reach_.push_back({f.box, f.minDepth});
             faces_.push_back(std::move(f));
         }
         grid_ = model::BoxGrid(bounds, faces_.size());
@@ -250,55 +292,75 @@ class Pass {
         LineRecord line;
         if (!projectSegment(p_, s, line)) return;
         Clipped c;
-        std::vector<Run> runs;
+        runs_.clear();
         if (!clip(cam_, s, c))
-            runs.push_back({0, 1, false});
+            runs_.push_back({0, 1, false});
         else
-            runs = classify(c);
-        for (const Run& r : runs) out.push_back(piece(index, line, r));
+            classify(c);
+        for (const Run& r : runs_) out.push_back(piece(index, line, r));
     }
 
   private:
-    std::vector<Run> classify(const Clipped& c) {
+    // The runs of the segment into runs_.
+    void classify(const Clipped& c) {
         candidates(c);
         cuts_.assign({0.0, 1.0});
         const double pictureLength = length(c.ib - c.ia);
         if (pictureLength > Tol)
-            for (const PreparedFace* f : near_) {
-                edgeCuts(c, *f, cuts_);
+            for (const Near& n : near_) {
+                const PreparedFace* f = n.face;
+                edgeCuts(c, box_, *f, cuts_);
                 planeCuts(cam_, c, *f, cuts_);
             }
         std::sort(cuts_.begin(), cuts_.end());
-        std::vector<Run> runs;
         for (std::size_t i = 0; i + 1 < cuts_.size(); ++i) {
             if (!(cuts_[i + 1] > cuts_[i])) continue;
-            runs.push_back({cuts_[i], cuts_[i + 1], hiddenAt(c.at((cuts_[i] + cuts_[i + 1]) / 2))});
+            runs_.push_back(
+                {cuts_[i], cuts_[i + 1], hiddenAt(c.at((cuts_[i] + cuts_[i + 1]) / 2))});
         }
-        if (runs.empty()) runs.push_back({0, 1, hiddenAt(c.at(0.5))});
-        settle(runs, pictureLength);
-        return runs;
+        if (runs_.empty()) runs_.push_back({0, 1, hiddenAt(c.at(0.5))});
+        settle(runs_, pictureLength);
     }
 
     // The faces whose pictures the segment's picture passes and that reach nearer than it.
     void candidates(const Clipped& c) {
         found_.clear();
         near_.clear();
+        lastCover_ = nullptr;
         grid_.collectAlong(c.ia, c.ib, Tol, found_);
         seen_.next();
         Box2 box;
         box.add(c.ia), box.add(c.ib);
-        box = box.padded(Tol);
+        box_ = box.padded(Tol);
         const double farthest = std::max(c.a.y, c.b.y);
         for (int i : found_) {
-            if (!seen_.firstTime(i)) continue;
-            const PreparedFace& f = faces_[static_cast<std::size_t>(i)];
-            if (f.box.meets(box) && f.minDepth < farthest) near_.push_back(&f);
+            const Reach& r = reach_[static_cast<std::size_t>(i)];
+            if (overlap(r.box, box_) && r.minDepth < farthest && seen_.firstTime(i))
+                near_.push_back({faces_[static_cast<std::size_t>(i)].coverDepth,
+                                 &faces_[static_cast<std::size_t>(i)]});
         }
+        // By the depth before which they cannot cover anything, so that the faces that may
+        // cover a point are a run at the start of the list.
+        std::sort(near_.begin(), near_.end(),
+                  [](const Near& a, const Near& b) { return a.coverDepth < b.coverDepth; });
     }
 
-    bool hiddenAt(Vec3 P) const {
-        for (const PreparedFace* f : near_)
-            if (covers(cam_, *f, P)) return true;
+    // Any covering face will do, so the likeliest are asked first: the one that covered the
+    // last piece, then the faces from just in front of the point towards the eye.
+    bool hiddenAt(Vec3 P) {
+        // A covering face meets the ray nearer than P; that needs P in front of the eye, or
+        // the ray of a parallel view, for depth to order them.
+        const bool ordered = cam_.parallel || P.y > 0;
+        const double pLength = length(P);
+        if (lastCover_ && covers(cam_, *lastCover_, P, pLength)) return true;
+        auto end = near_.end();
+        if (ordered)
+            end = std::partition_point(near_.begin(), near_.end(),
+                                       [&P](const Near& n) { return P.y > n.coverDepth; });
+        for (auto it = end; it != near_.begin();) {
+            const PreparedFace* f = (--it)->face;
+            if (f != lastCover_ && covers(cam_, *f, P, pLength)) return lastCover_ = f, true;
+        }
         return false;
     }
 
@@ -317,12 +379,26 @@ class Pass {
 
     const Projection& p_;
     Camera cam_;
+    // What picks a face for a segment, packed apart from the rest so that the many faces
+    // the grid offers cost one small read each.
+    struct Reach {
+        Box2 box;
+        double minDepth;
+    };
     std::vector<PreparedFace> faces_;
+    std::vector<Reach> reach_;
     model::BoxGrid grid_;
     model::SeenStamps seen_;
     std::vector<int> found_;
-    std::vector<const PreparedFace*> near_;
+    struct Near {
+        double coverDepth;
+        const PreparedFace* face;
+    };
+    std::vector<Near> near_;
+    Box2 box_; // the segment's picture box widened by the tolerance
+    const PreparedFace* lastCover_ = nullptr;
     std::vector<double> cuts_;
+    std::vector<Run> runs_;
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 // Projecting a model's segments into result lines.
 #include "perspective/model_projection.h"
 
+#include "perspective/segment_projection.h"
+
 #include <cmath>
 
 namespace kestrel {
@@ -11,14 +13,24 @@ bool finiteEnds(const LineRecord& r) {
     return std::isfinite(r.x1) && std::isfinite(r.y1) && std::isfinite(r.x2) && std::isfinite(r.y2);
 }
 
-int projectInto(std::span<const Line3DRecord> segments, const Projection& p, std::uint8_t layer,
-                std::span<LineRecord> out, int* nonFinite) {
+namespace {
+
+using SegmentProjection = bool (*)(const Projection&, const Line3DRecord&, LineRecord&);
+
+// The loop for one view kind: with the kind's arithmetic inlined, and nothing but the clip test
+// deciding per segment, it runs close to the bare arithmetic.
+template <SegmentProjection projectOne>
+int projectAs(std::span<const Line3DRecord> segments, const Projection& p, std::uint8_t layer,
+              std::span<LineRecord> out, int* nonFinite) {
+    // A copy of our own: the result lines hold floats too, so through the caller's reference
+    // every store to a line would make the compiler load the view's numbers again.
+    const Projection view = p;
     int written = 0;
     const int room = static_cast<int>(out.size());
     for (const Line3DRecord& segment : segments) {
         if (written == room) break;
         LineRecord& line = out[written];
-        if (!projectSegment(p, segment, line)) continue;
+        if (!projectOne(view, segment, line)) continue;
         if (!finiteEnds(line)) {
             if (nonFinite) ++*nonFinite;
             continue;
@@ -32,12 +44,34 @@ int projectInto(std::span<const Line3DRecord> segments, const Projection& p, std
     return written;
 }
 
+} // namespace
+
+int projectInto(std::span<const Line3DRecord> segments, const Projection& p, std::uint8_t layer,
+                std::span<LineRecord> out, int* nonFinite) {
+    using namespace segment_projection;
+    switch (p.kind) {
+    case ViewKind::Bird:
+        return projectAs<birdSegment>(segments, p, layer, out, nonFinite);
+    case ViewKind::Parallel:
+        return projectAs<parallelSegment>(segments, p, layer, out, nonFinite);
+    case ViewKind::TwoPoint:
+        break;
+    }
+    return projectAs<twoPointSegment>(segments, p, layer, out, nonFinite);
+}
+
+void project(const Model& model, const ViewParameters& view, Origins origins, Perspective& out) {
+    // Sized up to one line a segment, then cut to what was written: a kept output of the
+    // same model keeps its memory, and only the lines a clip left out are set again.
+    out.lines.resize(model.segments.size());
+    const Projection p = makeProjection(view, origins.x, origins.y);
+    const int n = projectInto(model.segments, p, model.layer, out.lines);
+    out.lines.resize(static_cast<std::size_t>(n));
+}
+
 Perspective project(const Model& model, const ViewParameters& view, Origins origins) {
     Perspective result;
-    result.lines.resize(model.segments.size());
-    const Projection p = makeProjection(view, origins.x, origins.y);
-    const int n = projectInto(model.segments, p, model.layer, result.lines);
-    result.lines.resize(static_cast<std::size_t>(n));
+    project(model, view, origins, result);
     return result;
 }
 

@@ -53,6 +53,9 @@ int projectInto(std::span<const Line3DRecord> segments, const Projection& p, std
 bool finiteEnds(const LineRecord& r);
 
 Perspective project(const Model& model, const ViewParameters& view, Origins origins);
+// The same into a kept result, which after the first call needs no new memory: a live view
+// projects every frame into one Perspective.
+void project(const Model& model, const ViewParameters& view, Origins origins, Perspective& out);
 
 // A kept drawing of the execute run as a Model value.
 Model keptModel(const ModelTables& m, const KeptDrawing& kept);

@@ -59,6 +59,7 @@ class BatchForm final : public Form {
     // CHECK2, multiple mode, is on exactly when several drawings are listed.
     bool checked(CheckBox c) const override;
     HiddenLines hiddenLines() const override { return options_.hiddenLines; }
+    bool hiddenLinesFixed() const override { return true; }
 
     int listCount() const override { return static_cast<int>(list_.size()); }
     int listSelected() const override { return -1; }

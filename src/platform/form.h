@@ -27,6 +27,9 @@ class Form {
     // What the conversion does with covered lines; a front end without the choice shows all.
     virtual HiddenLines hiddenLines() const { return HiddenLines::show; }
     virtual void setHiddenLines(HiddenLines) {}
+    // True when the mode stays as it is for the form's whole life: the conversion then builds
+    // the faces that hide lines only if the mode wants them, since no later frame can.
+    virtual bool hiddenLinesFixed() const { return false; }
 
     // LIST1: entries keep insertion order; selected() is -1 when none.
     virtual int listCount() const = 0;

@@ -100,28 +100,33 @@ TEST_F(HiddenLinesOptionTest, RenderDrawsTheResultWithoutTheHiddenLines) {
 struct BadCall {
     std::string command;
     std::vector<std::string> args;
+    bool badValue = true; // said in one line; a call wrong as a whole also shows the usage
 };
 
 class BadHiddenLinesTest : public HiddenLinesOptionTest,
                            public testing::WithParamInterface<BadCall> {};
 
-// The first line says what was wrong; the usage that follows is the shared parser's.
+// The first line says what was wrong; a value that cannot be used is that line alone, while a
+// missing value is a call wrong as a whole and gets the parser's usage after it.
 TEST_P(BadHiddenLinesTest, ExitTwoSayingWhyAndNothingWritten) {
     EXPECT_EQ(cli(GetParam().command, GetParam().args), 2);
     const std::string first = err.substr(0, err.find('\n'));
     EXPECT_NE(first.find("--hidden-lines"), std::string::npos) << err;
+    EXPECT_EQ(err == first + "\n", GetParam().badValue) << err;
     EXPECT_FALSE(fs::exists(dir / "out.jwc"));
     EXPECT_FALSE(fs::exists(dir / "out.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadHiddenLinesTest,
-    testing::Values(BadCall{"convert", {"--hidden-lines=hide", "-o", "out.jwc", "box.jwc"}},
-                    BadCall{"convert", {"--hidden-lines=Remove", "-o", "out.jwc", "box.jwc"}},
-                    BadCall{"convert", {"-o", "out.jwc", "box.jwc", "--hidden-lines"}},
-                    BadCall{"render", {"--result", "--hidden-lines=", "-o", "out.png", "box.jwc"}},
-                    BadCall{"render",
-                            {"--result", "--hidden-lines", "all", "-o", "out.png", "box.jwc"}}));
+    testing::Values(
+        BadCall{"convert", {"--hidden-lines=hide", "-o", "out.jwc", "box.jwc"}},
+        BadCall{"convert", {"--hidden-lines=Remove", "-o", "out.jwc", "box.jwc"}},
+        BadCall{"convert", {"--hidden-lines", "hide", "-o", "out.jwc", "box.jwc"}},
+        BadCall{"convert", {"-o", "out.jwc", "box.jwc", "--hidden-lines"}, false},
+        BadCall{"render", {"--result", "--hidden-lines=", "-o", "out.png", "box.jwc"}},
+        BadCall{"render", {"--result", "--hidden-lines", "all", "-o", "out.png", "box.jwc"}},
+        BadCall{"render", {"--result", "-o", "out.png", "box.jwc", "--hidden-lines"}, false}));
 
 } // namespace
 } // namespace kestrel

@@ -56,8 +56,8 @@ const ControlCase Controls[] = {
     {"LIST1", "", 648, 32, 144, 162},
     {"BUTTON9", "全ファイル排除　", 648, 0, 144, 32},
     {"CHECK2", "複数モード", 664, 208, 80, 16},
-    {"CHECK3", "陰線消去", 664, 280, 76, 16},
-    {"CHECK4", "破線", 744, 280, 48, 16},
+    {"CHECK3", "陰線消去", 664, 281, 76, 14},
+    {"CHECK4", "破線", 744, 281, 48, 14},
 };
 
 QString captionOf(QWidget* w) {
@@ -83,6 +83,21 @@ TEST_P(ControlTest, ExistsByNameAtItsPlaceWithItsCaption) {
 
 INSTANTIATE_TEST_SUITE_P(MainForm, ControlTest, testing::ValuesIn(Controls),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The hidden-line choices sit in the row between 地平線 and 角度: neither touches another
+// control, so their boxes and captions never run into the label below.
+TEST(MainWindowTest, HiddenLineChoicesTouchNoOtherControl) {
+    QtMainWindow window;
+    for (const char* name : {"CHECK3", "CHECK4"}) {
+        const QRect clear =
+            window.control(QString::fromLatin1(name))->geometry().adjusted(0, -1, 0, 1);
+        for (const ControlCase& c : Controls) {
+            if (std::string_view(c.name) == name) continue;
+            EXPECT_FALSE(clear.intersects(QRect(c.left, c.top, c.width, c.height)))
+                << name << " touches " << c.name;
+        }
+    }
+}
 
 TEST(MainWindowTest, CaptionSizeKindsAndFont) {
     QtMainWindow window;

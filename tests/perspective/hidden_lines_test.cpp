@@ -163,6 +163,19 @@ JwcComposer touchingBoxes() {
     return c.line(15, 25, 25, 25, 1, 1, 1);
 }
 
+// A wing turned in front of box A: a wall 6 wide and 6 high drawn on the left-side layer 2-0 of
+// pair 0, whose boundary lines put the corner at (0, 0) and whose angle text on 2-8 turns it by
+// 90 degrees, so that it stands across the view at Y = 0 from X = 12 to 18 (unturned it would
+// run along the line of sight at X = 0 and hide nothing). Segments 0-1 are the pair's corner
+// edges, 2-5 the wall's outline, and box A's follow from 6 in its usual order.
+JwcComposer wingInFront() {
+    JwcComposer c = boxA();
+    c.text(0, 0, 10, 0, "90", 1, RightOriginCode);
+    c.line(300, 50, 300, 100, 1, /*pen=*/3, RightOriginCode);
+    c.line(100, 50, 100, 100, 1, /*pen=*/3, LeftOriginCode);
+    return box(c, 112, 50, 118, 56, LeftOriginCode);
+}
+
 const HiddenCase hiddenCases[] = {
     // From the corner (10, 10) and above, the back corner (20, 20, 0) and its three edges are
     // hidden (the upright there is drawn twice); every other edge is seen whole.
@@ -181,6 +194,22 @@ const HiddenCase hiddenCases[] = {
      {{6, Nothing}, {9, Nothing}, {10, Whole}, {13, Whole}, {14, Whole}, {17, Whole}}},
     {"WindowInAFaceStaysSeen", wallWithWindow, {"10", "0", "100", "60"}, windowSeen()},
     {"TopCapHidesALineInsideTheSolid", lineInsideBoxA, {"30", "0", "100", "100"}, {{16, Nothing}}},
+    // Straight on from 100 in front with the eye at 3: the wall's picture spans x 312-318 and
+    // y 50-56. Box A's front bottom edge (Y = 10, depth 110) lies at y = 53 - 3 * 100 / 110 =
+    // 50.27, inside it, from x = 300 + 100 X / 110 = 312 to 318, that is X = 13.2 to 19.8:
+    // fractions 0.32 to 0.98 of the edge are hidden. Its top edge (y 59.4) and its front
+    // uprights (x 309.1 and 318.2) pass beside the wall, and the wall itself is all in front.
+    {"TurnedWingInFrontOfTheMainBody",
+     wingInFront,
+     {"0", "0", "100", "3"},
+     {{2, Whole},
+      {3, Whole},
+      {4, Whole},
+      {5, Whole},
+      {6, {{0, 0.32}, {0.98, 1}}},
+      {7, Whole},
+      {8, Whole},
+      {9, Whole}}},
     {"NothingShowsThroughTheSeamOfTouchingBoxes",
      touchingBoxes,
      {"0", "0", "100", "5"},
@@ -245,6 +274,33 @@ TEST_F(HiddenLinesTest, TouchingBoxesGiveOnePiecePerEdge) {
     for (const SegmentPiece& p : pieces) ++perSegment[static_cast<std::size_t>(p.segment)];
     for (std::size_t i = 0; i < perSegment.size(); ++i)
         EXPECT_EQ(perSegment[i], 1) << "segment " << i;
+}
+
+// In multiple mode each drawing is a building of its own, placed at its own origin, and its
+// result goes to a layer of its own: its faces hide its own lines only, so that switching off
+// one drawing's layer leaves the others whole. The same line at height 5 is drawn inside box A
+// in the first drawing, where the top cap hides it, and alone in the second, where it stays.
+TEST_F(HiddenLinesTest, FacesHideOnlyTheLinesOfTheirOwnDrawing) {
+    view("30", "0", "100", "100");
+    add(lineInsideBoxA());
+    JwcComposer alone = plan();
+    alone.text(0, 0, 10, 0, "5", 1, 1).line(12, 15, 18, 15, 1, 1, 1).line(12, 16, 18, 16, 1, 1, 1);
+    add(alone);
+    const auto onLayer = [](const std::vector<LineRecord>& lines, int layer, const LineRecord& l) {
+        return std::count_if(lines.begin(), lines.end(), [&](const LineRecord& r) {
+            return r.layer == layer && r.x1 == l.x1 && r.y1 == l.y1 && r.x2 == l.x2 && r.y2 == l.y2;
+        });
+    };
+    const auto shown = resultWith(HiddenLines::show);
+    const auto removed = resultWith(HiddenLines::remove);
+    ASSERT_TRUE(form.messages.empty());
+    std::vector<LineRecord> second;
+    for (const LineRecord& l : shown)
+        if (l.layer == 2) second.push_back(l);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(onLayer(shown, 1, second[0]), 1); // the first drawing's copy, hidden in its box
+    EXPECT_EQ(onLayer(removed, 1, second[0]), 0);
+    for (const LineRecord& l : second) EXPECT_EQ(onLayer(removed, 2, l), 1);
 }
 
 class HiddenModeTest : public HiddenLinesTest {

@@ -102,5 +102,51 @@ TEST(ModelProjection, WritesNoMoreLinesThanItHasRoomFor) {
     EXPECT_EQ(out[1].x1, 0) << "the second slot was beyond the room given";
 }
 
+// Every view kind through the whole-model loop gives, segment for segment, what the one-segment
+// projection gives; a kind's loop that dropped its clip or its pitch would differ here.
+class ModelProjectionKinds : public ::testing::TestWithParam<ViewKind> {};
+
+TEST_P(ModelProjectionKinds, TheModelLoopAgreesWithTheOneSegmentProjection) {
+    Model m = threeSegmentsOneBehindTheEye();
+    m.segments.push_back(segment(-5, -150, 3, 5, 40, 30)); // crosses the near plane
+    ViewParameters v = lookingStraight();
+    v.theta = 0.4f;
+    v.kind = GetParam();
+    v.pitch = 0.5f;
+    const Projection p = makeProjection(v, 50, 20);
+    std::vector<LineRecord> expected;
+    for (const Line3DRecord& s : m.segments) {
+        LineRecord line;
+        if (projectSegment(p, s, line)) expected.push_back(line);
+    }
+    const Perspective result = project(m, v, {50, 20});
+    ASSERT_EQ(result.lines.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(result.lines[i].x1, expected[i].x1) << i;
+        EXPECT_EQ(result.lines[i].y1, expected[i].y1) << i;
+        EXPECT_EQ(result.lines[i].x2, expected[i].x2) << i;
+        EXPECT_EQ(result.lines[i].y2, expected[i].y2) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, ModelProjectionKinds,
+                         ::testing::Values(ViewKind::TwoPoint, ViewKind::Bird, ViewKind::Parallel));
+
+// A kept result reused for another model or view holds exactly what a fresh one would: no
+// line of the longer result before, no field left from it.
+TEST(ModelProjection, AKeptResultHoldsWhatAFreshOneWould) {
+    Model many = threeSegmentsOneBehindTheEye();
+    for (int i = 0; i < 5; ++i) many.segments.push_back(segment(float(i), 3, 1, float(i), 9, 4));
+    many.layer = 7;
+    const Model few = threeSegmentsOneBehindTheEye();
+    Perspective kept;
+    project(many, lookingStraight(), {50, 20}, kept);
+    ASSERT_EQ(kept.lines.size(), 7u);
+    for (const Model* m : std::initializer_list<const Model*>{&few, &many, &few}) {
+        project(*m, lookingStraight(), {1, 2}, kept);
+        EXPECT_EQ(kept.lines, project(*m, lookingStraight(), {1, 2}).lines);
+    }
+}
+
 } // namespace
 } // namespace kestrel::test

@@ -75,7 +75,7 @@ int pdfPages() {
 TEST(LayerGuide, IsBuiltWithOnePagePerSection) {
     ASSERT_TRUE(fs::exists(GuidePdf));
     const std::vector<std::string> headings = pageHeadings();
-    ASSERT_EQ(headings.size(), 8u) << "the guide's source no longer has eight pages";
+    ASSERT_EQ(headings.size(), 9u) << "the guide's source no longer has nine pages";
     EXPECT_EQ(pdfPages(), static_cast<int>(headings.size()));
 }
 
@@ -94,7 +94,8 @@ TEST(LayerGuide, ExplainsTheMessagesAndTheLayers) {
     std::erase(text, '\n'); // wrapped lines break phrases apart
     for (const char* phrase :
          {"0-0〜1-F", "8-8〜8-E", "ペン3の線", "0+2400", "始め+長さ",
-          "原点を示す点が正しくありません（重複かも）", "変換するデータがありません"})
+          "原点を示す点が正しくありません（重複かも）", "変換するデータがありません",
+          "閉じた輪郭が面になります", "陰線消去"})
         EXPECT_NE(text.find(phrase), std::string::npos) << phrase;
 }
 

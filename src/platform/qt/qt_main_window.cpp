@@ -56,9 +56,10 @@ constexpr std::array<ControlLayout, 28> Controls = {{
     {Kind::List, "LIST1", "", 648, 32, 144, 162},
     {Kind::Button, "BUTTON9", "全ファイル排除　", 648, 0, 144, 32},
     {Kind::Check, "CHECK2", "複数モード", 664, 208, 80, 16},
-    // Hidden lines removed, or with 破線 kept as dashed lines; under 地平線.
-    {Kind::Check, "CHECK3", "陰線消去", 664, 280, 76, 16},
-    {Kind::Check, "CHECK4", "破線", 744, 280, 48, 16},
+    // Hidden lines removed, or with 破線 kept as dashed lines; between 地平線 and 角度, a
+    // pixel clear of each, as high as the box it shows needs.
+    {Kind::Check, "CHECK3", "陰線消去", 664, 281, 76, 14},
+    {Kind::Check, "CHECK4", "破線", 744, 281, 48, 14},
     // The view kind and its pitch, beside the view values they go with.
     {Kind::Combo, "COMBO1", "", 664, 236, 80, 22},
     {Kind::Label, "TEXT7", "俯角", 748, 216, 44, 16},
