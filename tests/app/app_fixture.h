@@ -8,6 +8,7 @@
 #include "workspace_fixture.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -41,6 +42,13 @@ class AppFixture : public WorkspaceTest {
         form.paths.push_back(path);
         BUTTON1_ON(*ws, form);
     }
+
+    // The settings file "kido.dat" in the start-up folder, written and read back as bytes.
+    std::string settingsPath() const { return start + "/kido.dat"; }
+    void writeSettings(const std::string& bytes) {
+        std::ofstream(settingsPath(), std::ios::binary) << bytes;
+    }
+    std::string settingsBytes() const { return fileContents(settingsPath()); }
 
     std::string start;
 };

@@ -7,23 +7,12 @@
 #include "app/start_up.h"
 
 #include <fstream>
-#include <sstream>
 
 namespace kestrel::test {
 namespace {
 
 class SettingsExtrasTest : public AppFixture {
   protected:
-    std::string settingsPath() const { return start + "/kido.dat"; }
-    void writeSettings(const std::string& bytes) {
-        std::ofstream(settingsPath(), std::ios::binary) << bytes;
-    }
-    std::string settingsBytes() const {
-        std::ifstream in(settingsPath(), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     void restart() {
         std::filesystem::current_path(start);
         ws = makeWorkspace();

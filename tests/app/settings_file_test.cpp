@@ -6,23 +6,12 @@
 #include "app/start_up.h"
 
 #include <fstream>
-#include <sstream>
 
 namespace kestrel::test {
 namespace {
 
 class SettingsTest : public AppFixture {
   protected:
-    std::string settingsPath() const { return start + "/kido.dat"; }
-    void writeSettings(const std::string& bytes) {
-        std::ofstream(settingsPath(), std::ios::binary) << bytes;
-    }
-    std::string settingsBytes() const {
-        std::ifstream in(settingsPath(), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     std::vector<std::string> edits(const ScriptedForm& f) const {
         return {f.text(Control::EDIT1), f.text(Control::EDIT2), f.text(Control::EDIT3),
                 f.text(Control::EDIT4)};

@@ -22,12 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> namesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-    return names;
-}
-
 using test::CliRun;
 
 class CliOutputTest : public testing::Test {
@@ -66,7 +60,7 @@ TEST_P(CliTargets, AreRefusedOrFollowedOnce) {
     const TargetCase& c = GetParam();
     const std::string out = std::string(c.command) == "convert" ? "out.jwc" : "out.png";
     c.make(dir / out);
-    const auto before = namesIn(dir);
+    const auto before = test::fileNamesIn(dir);
     const CliRun run = cli({c.command, "-o", out, input()});
     EXPECT_EQ(run.status, c.status) << run.err;
     if (*c.words) {
@@ -76,7 +70,7 @@ TEST_P(CliTargets, AreRefusedOrFollowedOnce) {
                                shown + "\n"),
                   std::string::npos)
             << run.err;
-        EXPECT_EQ(namesIn(dir), before);
+        EXPECT_EQ(test::fileNamesIn(dir), before);
     }
     if (*c.writtenAt) {
         EXPECT_GT(fs::file_size(dir / c.writtenAt), 100u) << run.err;
@@ -121,7 +115,7 @@ TEST_P(CliNames, NonUtf8OutputNameIsWrittenByteForByte) {
         std::string("\x83\x70\x81\x5B\x83\x58") + (command == "convert" ? ".jwc" : ".png");
     const CliRun run = cli({command, "-o", name, input()});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(namesIn(dir), std::set<std::string>{name});
+    EXPECT_EQ(test::fileNamesIn(dir), std::set<std::string>{name});
     EXPECT_GT(fs::file_size(dir / name), 100u);
 }
 
@@ -136,7 +130,7 @@ TEST_F(CliOutputTest, DashWithFormatWritesToStandardOutputOnly) {
     const CliRun png = cli({"render", "--format", "png", "-o", "-", input()});
     EXPECT_EQ(png.status, 0) << png.err;
     EXPECT_EQ(png.out.substr(0, 8), "\x89PNG\r\n\x1a\n");
-    EXPECT_TRUE(namesIn(dir).empty());
+    EXPECT_TRUE(test::fileNamesIn(dir).empty());
 }
 
 struct BadOutput {
@@ -158,7 +152,7 @@ TEST_P(CliBadOutput, ExitsTwoWithOneLineAndWritesNothing) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find(GetParam().words), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty());
-    EXPECT_TRUE(namesIn(dir).empty());
+    EXPECT_TRUE(test::fileNamesIn(dir).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,6 +2,8 @@
 // mode the new file has while it is written, and that nothing is ever left behind.
 #include "platform/file_replace.h"
 
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -22,38 +24,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 void writeText(const fs::path& p, const std::string& s) {
     std::ofstream(p, std::ios::binary) << s;
 }
 
-// Every name in the folder, links not followed, so a leftover of any kind shows.
-std::set<std::string> namesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-    return names;
-}
-
 class FileReplaceFolder : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = fs::temp_directory_path() /
-              ("kestrel-replace-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        setFileReplaceProbe(nullptr);
-        fs::remove_all(dir);
-    }
-    fs::path dir;
+    void TearDown() override { setFileReplaceProbe(nullptr); }
+    test::TempFolder folder{"replace"};
+    fs::path dir = folder.path();
 };
 
 // ---- each kind of target ---------------------------------------------------------------
@@ -98,13 +77,13 @@ TEST_P(TargetKinds, AreReplacedOrRefusedAndLeftAsTheyAre) {
     const SaveResult r = replaceFileWhole((dir / "out").string(), std::string_view("new bytes"));
     EXPECT_EQ(r.failure, c.failure);
     if (*c.writtenAt) {
-        EXPECT_EQ(readAll(dir / c.writtenAt), "new bytes");
+        EXPECT_EQ(test::fileContents(dir / c.writtenAt), "new bytes");
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / c.writtenAt)));
     }
     if (*c.unchanged) {
         EXPECT_EQ(kindOf(dir / "out"), c.unchanged);
     }
-    EXPECT_EQ(namesIn(dir), c.after);
+    EXPECT_EQ(test::fileNamesIn(dir), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -212,8 +191,8 @@ TEST_P(FailureCauses, AreNamedWithThePathOnceAndChangeNothing) {
     ASSERT_FALSE(r);
     EXPECT_EQ(saveFailureMessage(r, path),
               std::string("ファイルを保存できません（") + c.words + "）：" + path);
-    EXPECT_EQ(readAll(dir / "out.jwc"), "former");
-    EXPECT_EQ(namesIn(dir), std::set<std::string>{"out.jwc"});
+    EXPECT_EQ(test::fileContents(dir / "out.jwc"), "former");
+    EXPECT_EQ(test::fileNamesIn(dir), std::set<std::string>{"out.jwc"});
 }
 
 fs::path theOutput(const fs::path& d) {
@@ -275,7 +254,7 @@ TEST_P(ModeWhileWritten, IsTheFinalModeFromTheStart) {
         struct stat st {};
         ASSERT_EQ(::fstat(fd, &st), 0);
         modeWhileWritten = st.st_mode & 07777;
-        namesWhileWritten = namesIn(dir);
+        namesWhileWritten = test::fileNamesIn(dir);
     };
     setFileReplaceProbe(&probe);
     const mode_t before = ::umask(c.umask);
@@ -286,11 +265,11 @@ TEST_P(ModeWhileWritten, IsTheFinalModeFromTheStart) {
     struct stat st {};
     ASSERT_EQ(::stat(out.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, c.expected);
-    EXPECT_EQ(readAll(out), "0123456789");
+    EXPECT_EQ(test::fileContents(out), "0123456789");
     // Unnamed, the file being written has no name anyone could open.
     const std::size_t extra = c.unnamed ? 0 : 1;
     EXPECT_EQ(namesWhileWritten.size(), (c.formerMode >= 0 ? 1u : 0u) + extra);
-    EXPECT_EQ(namesIn(dir), std::set<std::string>{"private.jwc"});
+    EXPECT_EQ(test::fileNamesIn(dir), std::set<std::string>{"private.jwc"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModeWhileWritten,
@@ -317,9 +296,9 @@ TEST_P(FileNames, LongestNameAndNonUtf8NameAreWrittenAsGiven) {
     for (const std::string& name : {longest, sjis}) {
         writeText(dir / name, "former"); // replacing needs the temporary name too
         ASSERT_TRUE(replaceFileWhole((dir / name).string(), std::string_view("bytes")));
-        EXPECT_EQ(readAll(dir / name), "bytes");
+        EXPECT_EQ(test::fileContents(dir / name), "bytes");
     }
-    EXPECT_EQ(namesIn(dir), (std::set<std::string>{longest, sjis}));
+    EXPECT_EQ(test::fileNamesIn(dir), (std::set<std::string>{longest, sjis}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, FileNames, ::testing::Bool(),
@@ -331,12 +310,12 @@ TEST_F(FileReplaceFolder, NamedFileFailingPartWayLeavesNothing) {
     probe.withoutUnnamedFile = true;
     probe.writeError = ENOSPC;
     bool sawTemporary = false;
-    probe.halfWritten = [&](int) { sawTemporary = namesIn(dir).size() == 1; };
+    probe.halfWritten = [&](int) { sawTemporary = test::fileNamesIn(dir).size() == 1; };
     setFileReplaceProbe(&probe);
     EXPECT_EQ(replaceFileWhole((dir / "out.jwc").string(), std::string_view("0123")).failure,
               SaveFailure::NoSpace);
     EXPECT_TRUE(sawTemporary);
-    EXPECT_TRUE(namesIn(dir).empty());
+    EXPECT_TRUE(test::fileNamesIn(dir).empty());
 }
 
 } // namespace

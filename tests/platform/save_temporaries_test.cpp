@@ -4,6 +4,8 @@
 #include "platform/file_replace.h"
 #include "platform/save_temporaries.h"
 
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,31 +24,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::set<std::string> namesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-    return names;
-}
-
 class SaveTemporaries : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("kestrel-temporaries-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         std::ofstream(dir / "out.jwc", std::ios::binary) << "former";
         probe.withoutUnnamedFile = !GetParam();
         setFileReplaceProbe(&probe);
     }
-    void TearDown() override {
-        setFileReplaceProbe(nullptr);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { setFileReplaceProbe(nullptr); }
 
     // A save of `name` in a child that ends at once when it reaches the rename, as a kill there
     // would end it: its open files close, and its temporary stays.
@@ -63,19 +48,20 @@ class SaveTemporaries : public ::testing::TestWithParam<bool> {
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save did not get there";
     }
 
-    fs::path dir;
+    test::TempFolder folder{"temporaries"};
+    fs::path dir = folder.path();
     FileReplaceProbe probe;
 };
 
 TEST_P(SaveTemporaries, NextSaveOfTheTargetRemovesWhatAKilledSaveLeft) {
     killedSave("out.jwc");
     const std::string left = temporaryName("out.jwc", 0);
-    ASSERT_EQ(namesIn(dir), (std::set<std::string>{"out.jwc", left}));
-    EXPECT_EQ(readAll(dir / "out.jwc"), "former");
-    EXPECT_EQ(readAll(dir / left), "unfinished");
+    ASSERT_EQ(test::fileNamesIn(dir), (std::set<std::string>{"out.jwc", left}));
+    EXPECT_EQ(test::fileContents(dir / "out.jwc"), "former");
+    EXPECT_EQ(test::fileContents(dir / left), "unfinished");
     ASSERT_TRUE(replaceFileWhole((dir / "out.jwc").string(), std::string_view("new")));
-    EXPECT_EQ(namesIn(dir), std::set<std::string>{"out.jwc"});
-    EXPECT_EQ(readAll(dir / "out.jwc"), "new");
+    EXPECT_EQ(test::fileNamesIn(dir), std::set<std::string>{"out.jwc"});
+    EXPECT_EQ(test::fileContents(dir / "out.jwc"), "new");
 }
 
 // Another target's leftover is not this save's to judge; its own next save removes it.
@@ -84,9 +70,9 @@ TEST_P(SaveTemporaries, LeftoverOfAnotherTargetWaitsForItsOwnSave) {
     killedSave("other.jwc");
     const std::string left = temporaryName("other.jwc", 0);
     ASSERT_TRUE(replaceFileWhole((dir / "out.jwc").string(), std::string_view("new")));
-    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"out.jwc", "other.jwc", left}));
+    EXPECT_EQ(test::fileNamesIn(dir), (std::set<std::string>{"out.jwc", "other.jwc", left}));
     ASSERT_TRUE(replaceFileWhole((dir / "other.jwc").string(), std::string_view("again")));
-    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"out.jwc", "other.jwc"}));
+    EXPECT_EQ(test::fileNamesIn(dir), (std::set<std::string>{"out.jwc", "other.jwc"}));
 }
 
 // A temporary held by a save still running is left to it, and this save takes the next name.
@@ -97,13 +83,13 @@ TEST_P(SaveTemporaries, TemporaryOfARunningSaveIsLeftAlone) {
     ASSERT_EQ(::write(fd, "running", 7), 7);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
     std::set<std::string> during;
-    probe.linkedUnderTemporaryName = [&] { during = namesIn(dir); };
+    probe.linkedUnderTemporaryName = [&] { during = test::fileNamesIn(dir); };
     ASSERT_TRUE(replaceFileWhole((dir / "out.jwc").string(), std::string_view("new")));
     ::close(fd);
     EXPECT_EQ(during, (std::set<std::string>{"out.jwc", busy, temporaryName("out.jwc", 1)}));
-    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"out.jwc", busy}));
-    EXPECT_EQ(readAll(dir / busy), "running");
-    EXPECT_EQ(readAll(dir / "out.jwc"), "new");
+    EXPECT_EQ(test::fileNamesIn(dir), (std::set<std::string>{"out.jwc", busy}));
+    EXPECT_EQ(test::fileContents(dir / busy), "running");
+    EXPECT_EQ(test::fileContents(dir / "out.jwc"), "new");
 }
 
 // A file under our name that is also linked elsewhere is someone's file now, and stays.
@@ -112,8 +98,8 @@ TEST_P(SaveTemporaries, LeftoverLinkedElsewhereIsKept) {
     const std::string left = temporaryName("out.jwc", 0);
     fs::create_hard_link(dir / left, dir / "kept.jwc");
     ASSERT_TRUE(replaceFileWhole((dir / "out.jwc").string(), std::string_view("new")));
-    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"out.jwc", "kept.jwc", left}));
-    EXPECT_EQ(readAll(dir / "kept.jwc"), "unfinished");
+    EXPECT_EQ(test::fileNamesIn(dir), (std::set<std::string>{"out.jwc", "kept.jwc", left}));
+    EXPECT_EQ(test::fileContents(dir / "kept.jwc"), "unfinished");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, SaveTemporaries, ::testing::Bool(),

@@ -38,4 +38,11 @@ std::string fileContents(const std::filesystem::path& path) {
     return s.str();
 }
 
+std::set<std::string> fileNamesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
 } // namespace kestrel::test

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace kestrel::test {
@@ -26,5 +27,8 @@ class TempFolder {
 
 // The whole content of a file, empty when it cannot be read.
 std::string fileContents(const std::filesystem::path& path);
+
+// Every name in a folder, links not followed, so that a leftover of any kind shows.
+std::set<std::string> fileNamesIn(const std::filesystem::path& folder);
 
 } // namespace kestrel::test
