@@ -235,13 +235,18 @@ void BM_DispgraphZoomedRedraw(benchmark::State& state) {
         return w;
     }();
     QtRasterSurface surface(630, 448);
+    // The box's right edge moves by a hair each time, so that every redraw is painted, not
+    // found the same as the last.
+    bool nudged = false;
     for (auto _ : state) {
         ViewState& v = ws->view;
         v.ZoomState = ZoomStep::Stretching;
-        v.ViewX1 = 150, v.ViewY1 = -180, v.ViewX2 = 255, v.ViewY2 = -110;
+        v.ViewX1 = 150, v.ViewY1 = -180, v.ViewX2 = nudged ? 255.001f : 255, v.ViewY2 = -110;
+        nudged = !nudged;
         DISPGRAPH(*ws, surface, 1, 0);
         benchmark::DoNotOptimize(surface.image().constBits());
     }
+    state.counters["painted"] = surface.framesPainted();
     CaptureSurface pieces;
     DISPGRAPH(*ws, pieces, 1, 0);
     int touching = 0; // pieces whose bounding box meets the surface

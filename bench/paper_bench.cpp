@@ -6,6 +6,7 @@
 #include "platform/cairo_paper_surface.h"
 #include "platform/dxf_export.h"
 #include "platform/pdf_paper_surface.h"
+#include "platform/svg_paper_surface.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -184,6 +185,20 @@ void BM_PaperSvgCairo(benchmark::State& state) {
 }
 BENCHMARK(BM_PaperSvgCairo)->Unit(benchmark::kMillisecond);
 
+// Our own SVG writer, texts as <text> elements.
+void BM_PaperSvgOwn(benchmark::State& state) {
+    std::size_t size = 0;
+    for (auto _ : state) {
+        SvgPaperSurface s;
+        drawDrawingPage(drawing().drawing, PaperStyle{}, s);
+        std::string bytes;
+        if (!s.finish(bytes)) state.SkipWithError("no page");
+        size = bytes.size();
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_PaperSvgOwn)->Unit(benchmark::kMillisecond);
+
 // Argument: dots per inch.
 void BM_PaperPngCairo(benchmark::State& state) {
     std::size_t size = 0;
@@ -349,13 +364,34 @@ BENCHMARK(BM_ProcessKestrelPng)
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
-// render to PDF of a quarter, a half and the whole drawing: time and memory should grow
-// in proportion.
-void BM_ProcessKestrelPdfShare(benchmark::State& state) {
-    processBench(state, {Cli, "render", "-o", (benchFolder() / "s.pdf").string(),
+// render of a quarter, a half, three quarters and the whole drawing: time and peak memory
+// should grow in proportion, less what every run pays to start.
+void shareBench(benchmark::State& state, const std::string& extension) {
+    processBench(state, {Cli, "render", "-o", (benchFolder() / ("s." + extension)).string(),
                          jwcOf(static_cast<int>(state.range(0)), 4)});
 }
+
+void BM_ProcessKestrelPdfShare(benchmark::State& state) {
+    shareBench(state, "pdf");
+}
+void BM_ProcessKestrelSvgShare(benchmark::State& state) {
+    shareBench(state, "svg");
+}
+// The preview's PNG, render's default picture.
+void BM_ProcessKestrelPngShare(benchmark::State& state) {
+    shareBench(state, "png");
+}
 BENCHMARK(BM_ProcessKestrelPdfShare)
+    ->DenseRange(1, 4)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessKestrelSvgShare)
+    ->DenseRange(1, 4)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessKestrelPngShare)
     ->DenseRange(1, 4)
     ->UseManualTime()
     ->Iterations(10)

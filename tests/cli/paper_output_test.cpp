@@ -382,6 +382,32 @@ INSTANTIATE_TEST_SUITE_P(BaseLines, TextSpreadTest,
                                          SpreadCase{"latin", "W.C.", 12}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The SVG holds the text as a <text> element a reader can select, and an outside renderer
+// (librsvg, through poppler for the pixels) draws its characters along the whole base line.
+TEST_P(TextSpreadTest, SvgTextIsSelectableAndFillsTheBaseLine) {
+    const SpreadCase& c = GetParam();
+    JwcComposer j = sheet(3, 420);
+    j.textStyle(1, 1, 0, 50, 0).text(20, 100, 20 + c.baseLine, 100, utf8ToSjis(c.text), 1, 0);
+    write("a.jwc", j);
+    ASSERT_EQ(cli("render", {"--monochrome", "-o", "a.svg", "a.jwc"}).status, 0);
+    const std::string svg = read("a.svg");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(svg, m, std::regex("<text [^>]*>([^<]*)</text>"))) << svg;
+    EXPECT_EQ(m[1], c.text);
+    ASSERT_EQ(shell("rsvg-convert -f pdf -o r.pdf a.svg").status, 0);
+    ASSERT_EQ(shell("pdftoppm -gray -r 254 -singlefile r.pdf page").status, 0);
+    const Grey g = readPgm(read("page.pgm"));
+    ASSERT_GT(g.width, 0);
+    // The characters stand on the base line 197 mm down the page, 5 mm high.
+    int first = g.width, last = -1;
+    for (int y = 1925; y < 1970; ++y)
+        for (int x = 0; x < g.width; ++x)
+            if (g.dark(x, y)) first = std::min(first, x), last = std::max(last, x);
+    ASSERT_GE(last, 0) << "no text drawn";
+    EXPECT_NEAR(first / 10.0, 20, 0.8);
+    EXPECT_NEAR(last / 10.0, 20 + c.baseLine, 0.8);
+}
+
 struct CurveCase {
     const char* name;
     float cx, cy, radius;
