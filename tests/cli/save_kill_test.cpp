@@ -1,6 +1,8 @@
 // kestrel-cli convert killed at random points of its saves: the output is always one whole
-// perspective, the former or the new one, and nothing else is ever left in its folder.
+// perspective, the former or the new one, and nothing else is left in its folder once the next
+// save has run.
 #include "drawing/jwc_composer.h"
+#include "platform/save_temporaries.h"
 
 #include "temp_folder.h"
 
@@ -69,6 +71,20 @@ int waitFor(pid_t pid) {
     return status;
 }
 
+// Every name in the target's folder other than the target itself.
+std::set<std::string> leftoversBeside(const fs::path& target) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(target.parent_path()))
+        if (e.path().filename() != target.filename()) names.insert(e.path().filename().string());
+    return names;
+}
+
+bool isTemporaryOf(const fs::path& target, const std::string& name) {
+    for (int slot = 0; slot < TemporarySlots; ++slot)
+        if (name == temporaryName(target.filename().string(), slot)) return true;
+    return false;
+}
+
 class SaveKillTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -120,17 +136,28 @@ TEST_F(SaveKillTest, KilledSavesLeaveAWholeFileAndNothingElse) {
             ++killedMidway;
         else
             longest = longest * 4 / 5;
-        std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(base / "out"))
-            names.insert(e.path().filename().string());
-        ASSERT_EQ(names, std::set<std::string>{"house-persp.jwc"})
-            << "round " << round << ", seed " << seed;
         const std::string now = test::fileContents(out);
         ASSERT_TRUE(now == whole[0] || now == whole[1])
             << "partial file in round " << round << ", seed " << seed << ": " << now.size()
             << " bytes";
+        // A kill between naming the finished temporary file and the rename leaves it under the
+        // target's own temporary name, whole, for the next save to remove; nothing else may be
+        // there.
+        for (const std::string& name : leftoversBeside(out)) {
+            ASSERT_TRUE(isTemporaryOf(out, name))
+                << name << " in round " << round << ", seed " << seed;
+            const std::string kept = test::fileContents(base / "out" / name);
+            ASSERT_TRUE(kept == whole[0] || kept == whole[1])
+                << "partial temporary file in round " << round << ", seed " << seed;
+        }
     }
     EXPECT_EQ(killedMidway, 50) << "seed " << seed;
+    const pid_t last = startConvert(angles[0], out, base / "in" / "house.jwc");
+    ASSERT_GT(last, 0);
+    const int status = waitFor(last);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(leftoversBeside(out), std::set<std::string>{}) << "seed " << seed;
+    EXPECT_EQ(test::fileContents(out), whole[0]);
 }
 
 } // namespace
