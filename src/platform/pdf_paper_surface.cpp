@@ -3,6 +3,7 @@
 // Bézier pieces; texts as glyphs of an embedded TrueType subset with a map back to characters.
 #include "platform/pdf_paper_surface.h"
 
+#include "platform/paper_ellipse.h"
 #include "platform/paper_font.h"
 #include "platform/utf8_decode.h"
 
@@ -88,19 +89,6 @@ void putUtf16(std::string& s, char32_t c) {
     c -= 0x10000;
     putHex4(s, 0xD800 + (c >> 10)), putHex4(s, 0xDC00 + (c & 0x3FF));
 }
-
-struct Ellipse {
-    const PaperArc& a;
-    double cosT = std::cos(a.tilt), sinT = std::sin(a.tilt);
-    void at(double t, double& x, double& y) const {
-        const double u = a.rx * std::cos(t), v = a.ry * std::sin(t);
-        x = a.cx + u * cosT - v * sinT, y = a.cy + u * sinT + v * cosT;
-    }
-    void slope(double t, double& x, double& y) const {
-        const double u = -a.rx * std::sin(t), v = a.ry * std::cos(t);
-        x = u * cosT - v * sinT, y = u * sinT + v * cosT;
-    }
-};
 
 int curvePieces(double radius, double sweep) {
     const double ratio = CurveTolerance / (2.7e-4 * std::max(radius, 1e-9));
@@ -226,7 +214,7 @@ void PdfPaperSurface::line(double x1, double y1, double x2, double y2) {
 void PdfPaperSurface::arc(const PaperArc& a) {
     if (!pageOpen_ || !std::isfinite(a.cx + a.cy + a.rx + a.ry + a.tilt + a.start + a.end)) return;
     if (!(std::abs(a.rx) > 0)) return;
-    const Ellipse e{a};
+    const PaperEllipse e{a};
     const int n = curvePieces(std::max(std::abs(a.rx), std::abs(a.ry)), a.end - a.start);
     const double step = (a.end - a.start) / n, k = 4.0 / 3 * std::tan(step / 4);
     double x, y, dx, dy;

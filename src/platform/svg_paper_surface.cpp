@@ -2,6 +2,7 @@
 // path per pen run with the format's dashes, true elliptical arcs, and texts a reader can select.
 #include "platform/svg_paper_surface.h"
 
+#include "platform/paper_ellipse.h"
 #include "platform/paper_font.h"
 #include "platform/utf8_decode.h"
 
@@ -58,15 +59,6 @@ void putEscaped(std::string& s, std::string_view utf8) {
             s += c;
     }
 }
-
-struct Ellipse {
-    const PaperArc& a;
-    double cosT = std::cos(a.tilt), sinT = std::sin(a.tilt);
-    void at(double t, double& x, double& y) const {
-        const double u = a.rx * std::cos(t), v = a.ry * std::sin(t);
-        x = a.cx + u * cosT - v * sinT, y = a.cy + u * sinT + v * cosT;
-    }
-};
 
 } // namespace
 
@@ -136,7 +128,7 @@ void SvgPaperSurface::arc(const PaperArc& a) {
     const double rx = std::abs(a.rx), ry = std::abs(a.ry);
     if (!(rx > 0)) return;
     strokeRun();
-    const Ellipse e{a};
+    const PaperEllipse e{a};
     double x, y;
     e.at(a.start, x, y);
     out_ += "M ", putPoint(out_, x, y);
