@@ -1,6 +1,7 @@
 // The full-capacity drawing the benchmarks share: every table filled, the same on every machine.
 #pragma once
 
+#include "drawing/jwc_format.h"
 #include "drawing/workspace.h"
 #include "platform/text_encoding.h"
 
@@ -27,7 +28,7 @@ inline const char* const Words[] = {"寝室",       "洋室 6帖", "ＬＤＫ", 
 inline void fillDrawing(Workspace& ws) {
     DrawingTables& t = ws.drawing;
     Lcg r;
-    t.HeaderLines[32] = "420";
+    t.HeaderLines[jwc::SheetWidthField] = "420";
     for (auto* plane : {&t.stateA, &t.stateB})
         for (auto& group : *plane) group.fill(1);
     t.stateB[1][0] = 0;

@@ -35,7 +35,7 @@ Workspace& drawing() {
     static const std::unique_ptr<Workspace> ws = [] {
         auto w = makeWorkspace();
         fillDrawing(*w);
-        w->drawing.HeaderLines[13] = "3"; // A3
+        w->drawing.HeaderLines[jwc::PaperCodeField] = "3"; // A3
         return w;
     }();
     return *ws;

@@ -2,6 +2,7 @@
 #include "display/paper_page.h"
 
 #include "display/display_texts.h"
+#include "drawing/jwc_format.h"
 #include "drawing/leading_number.h"
 
 #include <charconv>
@@ -60,8 +61,9 @@ const std::array<std::optional<PixelPattern>, 10>& pixelPatterns() {
 
 PaperPage paperPageOf(const DrawingTables& t) {
     float w = 0;
-    const bool widthOk = parseLeadingNumber(t.HeaderLines[32], w) && w > 0 && std::isfinite(w);
-    const std::optional<int> code = paperCodeOf(t.HeaderLines[13]);
+    const bool widthOk =
+        parseLeadingNumber(t.HeaderLines[jwc::SheetWidthField], w) && w > 0 && std::isfinite(w);
+    const std::optional<int> code = paperCodeOf(t.HeaderLines[jwc::PaperCodeField]);
     if (!widthOk) return {Sheets[A3].longSide, Sheets[A3].shortSide, 1, PaperNote::noPaper};
     if (!code) return pageOn(A3, w, Sheets[A3].longSide, PaperNote::noPaper);
     // Paper code 5 (also written 10) is a 10 m sheet that no printer takes.
