@@ -274,6 +274,10 @@ void PdfPaperSurface::dot(double x, double y, double radius, Rgb colour) {
     putPoint(content_, x, y), content_ += " l\n";
 }
 
+void PdfPaperSurface::textsFollow() {
+    if (!fontLooked_ && !fontComing_.valid()) fontComing_ = openAhead(FontFamily);
+}
+
 // Glyphs keep the font's shapes and are spread along the base line to its width, each start
 // moved by a TJ adjustment; the text matrix turns the glyphs upright in y-down page space.
 void PdfPaperSurface::text(std::string_view utf8, double x, double y, double angle, double height,
@@ -281,7 +285,9 @@ void PdfPaperSurface::text(std::string_view utf8, double x, double y, double ang
     if (!pageOpen_ || !std::isfinite(x + y + angle + height + width) || !(height > 0)) return;
     const std::optional<std::u32string> chars = decodeUtf8(utf8);
     if (!chars || chars->empty()) return;
-    if (!fontLooked_) font_ = PaperFont::open(FontFamily), fontLooked_ = true;
+    if (!fontLooked_)
+        font_ = fontComing_.valid() ? fontComing_.get() : PaperFont::open(FontFamily),
+        fontLooked_ = true;
     if (!font_) return;
     if (!fontObject_) fontObject_ = newObject();
     std::vector<PaperGlyph> glyphs;

@@ -12,7 +12,7 @@ namespace kestrel {
 
 class PaperFont;
 
-class PdfPaperSurface final : public PaperSurface {
+class PdfPaperSurface final : public PaperDocument {
   public:
     // A page's content past pieceBytes is cut into streams of about that size, each deflated
     // on a thread of its own while drawing goes on.
@@ -30,9 +30,10 @@ class PdfPaperSurface final : public PaperSurface {
     void dot(double x, double y, double radius, Rgb colour) override;
     void text(std::string_view utf8, double x, double y, double angle, double height, double width,
               Rgb colour) override;
+    void textsFollow() override;
 
     // Ends the document; its bytes, or false when there is no page.
-    bool finish(std::string& bytes);
+    bool finish(std::string& bytes) override;
 
   private:
     // A stream's bytes as written: deflated, or as they were when that failed.
@@ -74,6 +75,7 @@ class PdfPaperSurface final : public PaperSurface {
     double dotRadius_ = 0;
     std::unique_ptr<PaperFont> font_;
     bool fontLooked_ = false;
+    std::future<std::unique_ptr<PaperFont>> fontComing_;
     int fontObject_ = 0;
 };
 
