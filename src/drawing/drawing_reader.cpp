@@ -86,4 +86,19 @@ void readDrawingBytes(std::span<const std::uint8_t> bytes, DrawingTables& t,
     readJwwBytes(bytes, t, FileVariant, CountOverflow);
 }
 
+Drawing readDrawing(std::span<const std::uint8_t> bytes) {
+    Drawing d;
+    int overflow = 0;
+    readDrawingBytes(bytes, *d.tables, d.tables->FileVariant, overflow);
+    d.tables->LastReadOverflow = overflow != 0;
+    return d;
+}
+
+void loadDrawing(const std::string& path, DrawingTables& t) {
+    clearElementTables(t);
+    int overflow = 0;
+    READDRAWING(path, t, t.FileVariant, overflow);
+    t.LastReadOverflow = overflow != 0;
+}
+
 } // namespace kestrel

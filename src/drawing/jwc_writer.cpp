@@ -111,4 +111,9 @@ std::vector<std::uint8_t> composeJwc(const JwcSource& source, const ViewTexts& v
     return std::move(out.bytes());
 }
 
+std::vector<std::uint8_t> writeJwc(const Perspective& perspective, const JwcSource& source,
+                                   const ViewTexts& view) {
+    return composeJwc(source, view, perspective.lines);
+}
+
 } // namespace kestrel

@@ -176,7 +176,7 @@ std::optional<std::string> QtForm::saveDialog(const std::string& title,
 }
 
 bool QtForm::openDocument(const std::string& path) {
-    return dialogs_.openDocument(pathForDialog(path));
+    return dialogs_.openDocument(path);
 }
 
 Surface& QtForm::surface() {
