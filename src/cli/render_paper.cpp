@@ -28,7 +28,7 @@ void drawingPage(const Workspace& ws, BatchForm& form, const std::string& path,
         return drawMessagePage(path + "\n" + text, s);
     }
     const std::string_view note = paperNoteText(paperPageOf(t).note);
-    if (!note.empty()) std::cerr << path << ": 注意: " << note << '\n';
+    if (!note.empty()) std::cerr << path << ": " << WarningCaption << ": " << note << '\n';
     drawDrawingPage(t, style, s);
 }
 

@@ -2,7 +2,6 @@
 #include "display/display_pipeline.h"
 
 #include "display/arc_renderer.h"
-#include "display/display_texts.h"
 #include "display/fit_view.h"
 #include "display/layer_shows.h"
 #include "display/line_renderer.h"
@@ -10,6 +9,7 @@
 #include "drawing/constants.h"
 #include "drawing/jwc_format.h"
 #include "drawing/leading_number.h"
+#include "messages/catalogue.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>

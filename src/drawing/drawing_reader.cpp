@@ -4,6 +4,7 @@
 #include "drawing/jwc_reader.h"
 #include "drawing/jww_header.h"
 #include "drawing/jww_reader.h"
+#include "messages/catalogue.h"
 
 #include <filesystem>
 #include <fstream>
@@ -70,7 +71,7 @@ void READDRAWING(const std::string& path, DrawingTables& t, std::int16_t& FileVa
     const auto bytes = readWhole(path);
     if (!bytes) {
         FileVariant = -1;
-        t.ReadProblem = "ファイルを読めません";
+        t.ReadProblem = CannotReadText;
         return;
     }
     readJwwBytes({bytes->data.get(), bytes->size}, t, FileVariant, CountOverflow);

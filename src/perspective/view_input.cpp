@@ -5,6 +5,7 @@
 #include "drawing/full_width_numbers.h"
 #include "drawing/jwc_format.h"
 #include "drawing/leading_number.h"
+#include "messages/catalogue.h"
 
 #include <charconv>
 #include <cmath>
@@ -28,11 +29,11 @@ struct Box {
     float low, high;
 };
 
-constexpr Box AngleBox{Control::EDIT1, "角度", 0, 90};
-constexpr Box DistanceBox{Control::EDIT2, "建物-画面の距離", 0, INFINITY};
-constexpr Box EyeDistanceBox{Control::EDIT3, "画面-視点の距離", 1, INFINITY};
-constexpr Box EyeHeightBox{Control::EDIT4, "視点の高さ", 0, INFINITY};
-constexpr Box PitchBox{Control::EDIT5, "俯角", MinPitch, MaxPitch};
+constexpr Box AngleBox{Control::EDIT1, view_text::Angle, 0, 90};
+constexpr Box DistanceBox{Control::EDIT2, view_text::Distance, 0, INFINITY};
+constexpr Box EyeDistanceBox{Control::EDIT3, view_text::EyeDistance, 1, INFINITY};
+constexpr Box EyeHeightBox{Control::EDIT4, view_text::EyeHeight, 0, INFINITY};
+constexpr Box PitchBox{Control::EDIT5, view_text::Pitch, MinPitch, MaxPitch};
 
 // Reads one box's text and, when the value lies outside [low, high], says that the box is to be
 // rewritten; both a text without a number and a value moved into range are told, with the value
@@ -42,10 +43,7 @@ float readBox(const std::string& typed, const Box& box, float divisor,
     float value = 0;
     const bool found = parseLeadingNumber(halfWidthNumbersUtf8(typed), value);
     value /= divisor;
-    const std::string quoted = "「" + typed + "」";
-    if (!found)
-        notes.push_back(
-            {box.control, std::string(box.label) + quoted + "に数字がないため 0 を使いました"});
+    if (!found) notes.push_back({box.control, view_text::noNumber(box.label, typed)});
     if (value < box.low)
         value = box.low;
     else if (value > box.high)
@@ -53,8 +51,7 @@ float readBox(const std::string& typed, const Box& box, float divisor,
     else
         return value;
     notes.push_back({box.control, formatNumber(value), /*rewrite=*/true});
-    notes.push_back({box.control, std::string(box.label) + quoted + "は範囲の外なので " +
-                                      formatNumber(value) + " を使いました"});
+    notes.push_back({box.control, view_text::outOfRange(box.label, typed, formatNumber(value))});
     return value;
 }
 

@@ -1,6 +1,7 @@
 // Message boxes, file dialogs and the document launcher of the real window.
 #include "platform/qt/qt_form_dialogs.h"
 
+#include "messages/catalogue.h"
 #include "platform/document_launcher.h"
 #include "platform/qt/qt_warning_box.h"
 
@@ -26,9 +27,9 @@ struct ButtonChoice {
 
 constexpr std::array<ButtonChoice, 4> Choices = {{
     {QMessageBox::Ok, "OK", Answer::Ok},
-    {QMessageBox::Cancel, "キャンセル", Answer::Cancel},
-    {QMessageBox::Yes, "はい(&Y)", Answer::Yes},
-    {QMessageBox::No, "いいえ(&N)", Answer::No},
+    {QMessageBox::Cancel, window_text::Cancel, Answer::Cancel},
+    {QMessageBox::Yes, window_text::Yes, Answer::Yes},
+    {QMessageBox::No, window_text::No, Answer::No},
 }};
 
 QMessageBox::StandardButtons standardButtons(Buttons b) {

@@ -23,9 +23,9 @@ namespace kestrel {
 
 namespace {
 
-constexpr const char* DialogTitle = "書き出し";
-constexpr const char* NoteCaption = "注意";
-constexpr const char* NothingShown = "書き出す図面がありません";
+constexpr const char* DialogTitle = window_text::ExportTitle;
+constexpr const char* NoteCaption = WarningCaption;
+constexpr const char* NothingShown = window_text::NothingToExport;
 
 struct KindName {
     PreviewExportKind kind;
