@@ -302,7 +302,7 @@ void READFIRST(const std::string& path, DrawingTables& t, std::int16_t& FileVari
     // A file that does not open like a drawing is refused from its first bytes, not after
     // reading up to the limit.
     const HeadCheck identified{IdentificationText.size(), startsWithIdentification};
-    const BoundedRead file = readBounded(path, MaxDrawingBytes, identified);
+    const BoundedReadBuffer file = readBoundedBuffer(path, MaxDrawingBytes, identified);
     if (file.status == ReadStatus::CannotOpen) {
         FileVariant = 1; // a file that cannot be opened ends like a broken one
         return;
@@ -311,7 +311,7 @@ void READFIRST(const std::string& path, DrawingTables& t, std::int16_t& FileVari
         FileVariant = -1;
         return;
     }
-    readJwcBytes(file.bytes, t, FileVariant, CountOverflow);
+    readJwcBytes(file.bytes.bytes(), t, FileVariant, CountOverflow);
 }
 
 } // namespace kestrel
