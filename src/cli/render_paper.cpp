@@ -24,8 +24,10 @@ std::optional<std::string> dxfOf(const PaperRequest& r, Workspace& ws, BatchForm
     }
     ZUMENBYOUGA(ws, form, r.lastRead);
     const DrawingTables& t = ws.drawing;
-    if (t.FileVariant == -1 || t.LastReadOverflow != 0) {
-        form.message(ErrorCaption, t.FileVariant == -1 ? NotJwcText : overflowText(t), Buttons::Ok);
+    if (variantOf(t) == JwcVariant::NotJwc || t.LastReadOverflow) {
+        form.message(ErrorCaption,
+                     variantOf(t) == JwcVariant::NotJwc ? NotJwcText : overflowText(t),
+                     Buttons::Ok);
         return std::nullopt;
     }
     return drawingDxf(t, r.style.penWidths);
