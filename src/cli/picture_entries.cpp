@@ -10,7 +10,7 @@ namespace kestrel {
 
 const PictureEntries* pictureEntries() {
     static const PictureEntries* const entries = []() -> const PictureEntries* {
-        void* part = dlopen(KESTREL_PICTURES_PART, RTLD_NOW | RTLD_LOCAL);
+        void* part = dlopen(KESTREL_PICTURES_PART, RTLD_LAZY | RTLD_LOCAL);
         void* found = part ? dlsym(part, "kestrelPictureEntries") : nullptr;
         if (!found) {
             const char* why = dlerror();

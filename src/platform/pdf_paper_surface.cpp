@@ -36,21 +36,39 @@ constexpr double MinSpread = 0.1, MaxSpread = 100;
 void put(std::string& s, long long v) {
     char buffer[24];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-    s.append(buffer, end);
+    s.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
-// A number with at most `decimals` places and no trailing zeros.
+// A number with at most `decimals` places and no trailing zeros. It is rounded to a whole
+// number of its last place and written as digits: to_chars in fixed notation took a tenth of a
+// full page's time. Past fifteen digits, where the product loses whole units, to_chars does it.
 void put(std::string& s, double v, int decimals) {
+    static constexpr double Scales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
     if (!std::isfinite(v)) v = 0;
+    decimals = std::clamp(decimals, 0, 10);
+    const double scaled = v * Scales[decimals];
     char buffer[48];
-    auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals).ptr;
-    if (decimals > 0) {
-        while (end[-1] == '0') --end;
-        if (end[-1] == '.') --end;
+    if (!(std::abs(scaled) < 1e15)) {
+        auto end =
+            std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals)
+                .ptr;
+        if (decimals > 0) {
+            while (end[-1] == '0') --end;
+            if (end[-1] == '.') --end;
+        }
+        return s.append(buffer, static_cast<std::size_t>(end - buffer)), void();
     }
-    if (end - buffer == 2 && buffer[0] == '-' && buffer[1] == '0') return s.append("0"), void();
-    s.append(buffer, end);
+    const long long n = std::llround(scaled);
+    unsigned long long u = n < 0 ? 0ull - static_cast<unsigned long long>(n) : n;
+    while (decimals > 0 && u % 10 == 0) u /= 10, --decimals;
+    char* const end = buffer + sizeof buffer;
+    char* p = end;
+    for (int i = 0; i < decimals; ++i) *--p = static_cast<char>('0' + u % 10), u /= 10;
+    if (decimals > 0) *--p = '.';
+    do *--p = static_cast<char>('0' + u % 10), u /= 10;
+    while (u > 0);
+    if (n < 0) *--p = '-';
+    s.append(p, static_cast<std::size_t>(end - p));
 }
 
 long long unitsOf(double mm) {
@@ -58,7 +76,11 @@ long long unitsOf(double mm) {
 }
 
 void putPoint(std::string& s, double x, double y) {
-    put(s, unitsOf(x)), s += ' ', put(s, unitsOf(y));
+    char buffer[48];
+    char* p = std::to_chars(buffer, buffer + 22, unitsOf(x)).ptr;
+    *p++ = ' ';
+    p = std::to_chars(p, p + 22, unitsOf(y)).ptr;
+    s.append(buffer, static_cast<std::size_t>(p - buffer));
 }
 
 void putColour(std::string& s, Rgb c, const char* op) {
