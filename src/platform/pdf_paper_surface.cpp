@@ -3,6 +3,7 @@
 // Bézier pieces; texts as glyphs of an embedded TrueType subset with a map back to characters.
 #include "platform/pdf_paper_surface.h"
 
+#include "platform/decimal_text.h"
 #include "platform/paper_ellipse.h"
 #include "platform/paper_font.h"
 #include "platform/utf8_decode.h"
@@ -39,36 +40,9 @@ void put(std::string& s, long long v) {
     s.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
-// A number with at most `decimals` places and no trailing zeros. It is rounded to a whole
-// number of its last place and written as digits: to_chars in fixed notation took a tenth of a
-// full page's time. Past fifteen digits, where the product loses whole units, to_chars does it.
+// A number with at most `decimals` places and no trailing zeros.
 void put(std::string& s, double v, int decimals) {
-    static constexpr double Scales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
-    if (!std::isfinite(v)) v = 0;
-    decimals = std::clamp(decimals, 0, 10);
-    const double scaled = v * Scales[decimals];
-    char buffer[48];
-    if (!(std::abs(scaled) < 1e15)) {
-        auto end =
-            std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals)
-                .ptr;
-        if (decimals > 0) {
-            while (end[-1] == '0') --end;
-            if (end[-1] == '.') --end;
-        }
-        return s.append(buffer, static_cast<std::size_t>(end - buffer)), void();
-    }
-    const long long n = std::llround(scaled);
-    unsigned long long u = n < 0 ? 0ull - static_cast<unsigned long long>(n) : n;
-    while (decimals > 0 && u % 10 == 0) u /= 10, --decimals;
-    char* const end = buffer + sizeof buffer;
-    char* p = end;
-    for (int i = 0; i < decimals; ++i) *--p = static_cast<char>('0' + u % 10), u /= 10;
-    if (decimals > 0) *--p = '.';
-    do *--p = static_cast<char>('0' + u % 10), u /= 10;
-    while (u > 0);
-    if (n < 0) *--p = '-';
-    s.append(p, static_cast<std::size_t>(end - p));
+    appendDecimal(s, v, decimals);
 }
 
 long long unitsOf(double mm) {
