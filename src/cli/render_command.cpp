@@ -130,11 +130,11 @@ int draw(const RenderCall& call, Workspace& ws, Surface& surface) {
     }
     ZUMENBYOUGA(ws, form, call.lastRead);
     // The window shows a rejected file's message on the preview; here it is said as well.
-    if (ws.drawing.FileVariant == -1)
+    if (variantOf(ws.drawing) == JwcVariant::NotJwc)
         form.message(ErrorCaption,
                      ws.drawing.ReadProblem.empty() ? NotJwcText : ws.drawing.ReadProblem,
                      Buttons::Ok);
-    else if (ws.drawing.LastReadOverflow != 0)
+    else if (ws.drawing.LastReadOverflow)
         form.message(ErrorCaption, overflowMessage(ws.drawing.HeaderLines), Buttons::Ok);
     return form.messageCount();
 }
@@ -142,8 +142,8 @@ int draw(const RenderCall& call, Workspace& ws, Surface& surface) {
 // The preview as the last redraw left it: a result is drawn with no overflow flag, a drawing
 // with the one its read gave.
 void redraw(Workspace& ws, Surface& surface) {
-    const int overflow = ws.view.ResultShown == 1 ? 0 : ws.drawing.LastReadOverflow;
-    DISPGRAPH(ws, surface, ws.drawing.FileVariant, overflow == 1);
+    const bool overflow = ws.view.ResultShown != 1 && ws.drawing.LastReadOverflow;
+    DISPGRAPH(ws, surface, ws.drawing.FileVariant, overflow);
 }
 
 struct Painted {

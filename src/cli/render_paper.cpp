@@ -22,13 +22,13 @@ namespace {
 void drawingPage(const Workspace& ws, BatchForm& form, const std::string& path,
                  const PaperStyle& style, PaperSurface& s) {
     const DrawingTables& t = ws.drawing;
-    if (t.FileVariant == -1 || t.LastReadOverflow != 0) {
-        const std::string text = t.FileVariant == -1 ? NotJwcText : overflowText(t);
+    if (variantOf(t) == JwcVariant::NotJwc || t.LastReadOverflow) {
+        const std::string text = variantOf(t) == JwcVariant::NotJwc ? NotJwcText : overflowText(t);
         form.message(ErrorCaption, text, Buttons::Ok);
         return drawMessagePage(path + "\n" + text, s);
     }
     const std::string_view note = paperNoteText(paperPageOf(t).note);
-    if (!note.empty()) std::cerr << path << ": 注意: " << note << '\n';
+    if (!note.empty()) std::cerr << path << ": " << WarningCaption << ": " << note << '\n';
     drawDrawingPage(t, style, s);
 }
 
@@ -43,8 +43,10 @@ std::optional<std::string> dxfOf(const PaperRequest& r, Workspace& ws, BatchForm
     }
     ZUMENBYOUGA(ws, form, r.lastRead);
     const DrawingTables& t = ws.drawing;
-    if (t.FileVariant == -1 || t.LastReadOverflow != 0) {
-        form.message(ErrorCaption, t.FileVariant == -1 ? NotJwcText : overflowText(t), Buttons::Ok);
+    if (variantOf(t) == JwcVariant::NotJwc || t.LastReadOverflow) {
+        form.message(ErrorCaption,
+                     variantOf(t) == JwcVariant::NotJwc ? NotJwcText : overflowText(t),
+                     Buttons::Ok);
         return std::nullopt;
     }
     return drawingDxf(t, r.style.penWidths);
