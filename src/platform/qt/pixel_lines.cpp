@@ -48,23 +48,46 @@ void plotClipped(std::uint32_t* bits, std::ptrdiff_t stride, const PixelBox& cli
     }
 }
 
-// A line wholly inside the clip, the common case: no checks, only pointer steps.
+// Steps of a line wholly inside the clip: no checks, only pointer steps. The remainder runs
+// from -n and carries when it reaches 0; the minor step is taken without a branch, since
+// which way it goes is data, not pattern.
+struct InsideSteps {
+    std::uint32_t* p;
+    std::ptrdiff_t stepA, stepB;
+    int rem, twoM, twoN;
+    void next() {
+        const int t = rem + twoM, u = t - twoN;
+        const std::ptrdiff_t carry = ~static_cast<std::ptrdiff_t>(t >> 31); // ones once t >= 0
+        rem = t < 0 ? t : u;
+        p += stepA + (stepB & carry);
+    }
+};
+
+// Most pieces of a line type are a few pixels long: they take a fixed count of steps, those
+// past the line's end standing still on its last pixel, so that no branch on the length is
+// mispredicted.
+constexpr int ShortSteps = 8;
+
 void plotInside(std::uint32_t* bits, std::ptrdiff_t stride, const PixelEnds& e, const LineSteps& l,
                 std::uint32_t argb) {
-    std::uint32_t* p = bits + e.y0 * stride + e.x0;
-    const std::ptrdiff_t stepA = l.xMajor ? l.sa : l.sa * stride;
-    const std::ptrdiff_t stepAB = stepA + (l.xMajor ? l.sb * stride : l.sb);
-    // The minor step is taken without a branch: which way it goes is data, not pattern. The
-    // remainder runs from -n and carries when it reaches 0.
-    const int n = static_cast<int>(l.n), twoN = 2 * n, twoM = 2 * static_cast<int>(l.m);
-    int rem = -n;
-    *p = argb;
+    const int n = static_cast<int>(l.n);
+    InsideSteps s{bits + e.y0 * stride + e.x0,     l.xMajor ? l.sa : l.sa * stride,
+                  l.xMajor ? l.sb * stride : l.sb, -n,
+                  2 * static_cast<int>(l.m),       2 * n};
+    *s.p = argb;
+    if (n <= ShortSteps) {
+        for (int i = 0; i < ShortSteps; ++i) {
+            const std::ptrdiff_t going = -static_cast<std::ptrdiff_t>(i < n);
+            std::uint32_t* const before = s.p;
+            s.next();
+            s.p = before + ((s.p - before) & going);
+            *s.p = argb;
+        }
+        return;
+    }
     for (int i = 0; i < n; ++i) {
-        const int t = rem + twoM, u = t - twoN;
-        const std::ptrdiff_t carry = ~static_cast<std::ptrdiff_t>(t >> 31); // all ones once t >= 0
-        rem = t < 0 ? t : u;
-        p += stepA + (stepAB - stepA & carry);
-        *p = argb;
+        s.next();
+        *s.p = argb;
     }
 }
 

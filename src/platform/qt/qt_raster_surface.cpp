@@ -197,25 +197,31 @@ void QtRasterSurface::flush() {
     if (pictureKept_ && held_ == kept_) {
         ++framesKept_;
     } else {
-        // The whole surface, whatever the viewport; the open painter draws into these bytes.
-        image_.fill(paletteQColor(held_.background));
-        const Raster r = raster();
-        const int font = fontHeight_;
-        const auto& argbs = paletteArgbs();
-        const SegmentMapping& m = mapped().segments;
-        for (const Piece& p : held_.pieces) {
-            PixelEnds e;
-            if (p.what >= FirstCall)
-                paint(held_.calls[p.what - FirstCall], r);
-            else if (m.ends(p.x1, p.y1, p.x2, p.y2, e))
-                plotLine(r.bits, r.stride, r.clip, e, argbs[p.what]);
-        }
-        fontHeight_ = font;
+        paintHeld();
         std::swap(kept_, held_);
         pictureKept_ = true;
         ++framesPainted_;
     }
     held_.clear();
+}
+
+void QtRasterSurface::paintHeld() {
+    // The whole surface, whatever the viewport; the open painter draws into these bytes.
+    image_.fill(paletteQColor(held_.background));
+    const Raster r = raster();
+    const int font = fontHeight_;
+    // Every piece is mapped before any is painted: pieces mapped one after the other overlap
+    // in the processor, where each one's mapping would wait for the previous one's pixels.
+    mapPieces();
+    const auto& argbs = paletteArgbs();
+    for (std::size_t i = 0; i < held_.pieces.size(); ++i) {
+        const std::uint32_t what = held_.pieces[i].what;
+        if (what >= FirstCall)
+            paint(held_.calls[what - FirstCall], r);
+        else
+            plotLine(r.bits, r.stride, r.clip, ends_[i], argbs[what]);
+    }
+    fontHeight_ = font;
 }
 
 QtRasterSurface::Raster QtRasterSurface::raster() {
@@ -282,7 +288,20 @@ void QtRasterSurface::text(std::string_view sjis, float x, float y, int directio
     paintText(sjis, x, y, direction, colour);
 }
 
-void QtRasterSurface::paintDot(const Raster& ras, float x, float y, float radius, int colour) {
+// Ends that no clip meets, for a piece that maps to nothing.
+constexpr PixelEnds Nowhere = {0, INT32_MIN, 0, INT32_MIN};
+
+void QtRasterSurface::mapPieces() {
+    const SegmentMapping& m = mapped().segments;
+    ends_.resize(held_.pieces.size());
+    for (std::size_t i = 0; i < held_.pieces.size(); ++i) {
+        const Piece& p = held_.pieces[i];
+        if (p.what < FirstCall && !m.ends(p.x1, p.y1, p.x2, p.y2, ends_[i])) ends_[i] = Nowhere;
+    }
+}
+
+void QtRasterSurface::paintDot(const Raster& ras, float x, float y, float radius,
+                               int colour) const {
     const double cx = worldToDeviceX(x), cy = worldToDeviceY(y);
     const double r = std::abs(double(worldToDeviceX(x + radius)) - worldToDeviceX(x));
     if (!std::isfinite(r) || r > MaxDotRadius) return;
@@ -379,20 +398,29 @@ const QtRasterSurface::Glyphs& QtRasterSurface::glyphs(std::string_view sjis) {
 }
 
 // Sets a text's kept pixels turned about its corner: a pixel's centre (u + 1/2, v + 1/2) of
-// the upright text goes where the quarter turn takes it.
-void QtRasterSurface::plotInk(const Glyphs& g, QPoint corner, int direction, int colour) {
-    const PixelBox clip = viewportBox();
-    QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
-    const qsizetype stride = image_.bytesPerLine() / 4;
+// the upright text goes where the quarter turn takes it. A run of a row stays a run, of a row
+// or of a column, stepping one pixel along the turned u axis per pixel.
+void QtRasterSurface::plotInk(const Glyphs& g, QPoint corner, int direction, int colour,
+                              const Raster& r) const {
+    const PixelBox& clip = r.clip;
     const QRgb argb = paletteArgb(colour);
     const QuarterTurn t = quarterTurn(direction);
     for (const InkSpan& s : g.ink) {
-        for (int u = s.u0; u <= s.u1; ++u) {
-            // Twice the centre's offset, turned, then halved back to its pixel.
-            const int cu = 2 * u + 1, cv = 2 * s.v + 1;
-            const long long x = corner.x() + (t.cos * cu - t.sin * cv - 1) / 2;
-            const long long y = corner.y() + (t.sin * cu + t.cos * cv - 1) / 2;
-            if (clip.contains(x, y)) bits[y * stride + x] = argb;
+        // Twice the first centre's offset, turned, then halved back to its pixel.
+        const int cu = 2 * s.u0 + 1, cv = 2 * s.v + 1;
+        const int x = corner.x() + (t.cos * cu - t.sin * cv - 1) / 2;
+        const int y = corner.y() + (t.sin * cu + t.cos * cv - 1) / 2;
+        const int last = s.u1 - s.u0;
+        if (t.sin == 0) {
+            if (y < clip.top || y > clip.bottom) continue;
+            const int a = std::max(std::min(x, x + t.cos * last), clip.left);
+            const int b = std::min(std::max(x, x + t.cos * last), clip.right);
+            if (a <= b) std::fill(r.bits + y * r.stride + a, r.bits + y * r.stride + b + 1, argb);
+        } else {
+            if (x < clip.left || x > clip.right) continue;
+            const int a = std::max(std::min(y, y + t.sin * last), clip.top);
+            const int b = std::min(std::max(y, y + t.sin * last), clip.bottom);
+            for (int row = a; row <= b; ++row) r.bits[row * r.stride + x] = argb;
         }
     }
 }
@@ -408,7 +436,7 @@ void QtRasterSurface::paintText(std::string_view sjis, float x, float y, int dir
     const Glyphs& g = glyphs(sjis);
     const QPoint corner(roundedPixel(dx), roundedPixel(dy));
     // Kept pixels are set directly: Qt's cost per text is several times that of its pixels.
-    if (g.inked) return plotInk(g, corner, direction, colour);
+    if (g.inked) return plotInk(g, corner, direction, colour, raster());
     QPainter& p = painter(colour, Mode::Copy);
     // The cell's top-left corner at the point: the base line lies one ascent below it.
     const QPointF baseline(0, g.ascent);

@@ -99,8 +99,11 @@ class QtRasterSurface final : public Surface {
     void paintLine(const Raster& r, float x1, float y1, float x2, float y2, int colour);
     // Paints the held calls, unless they are those of the picture the image already holds.
     void flush();
+    void paintHeld();
+    // The held lines' and points' ends, all worked out before any is painted.
+    void mapPieces();
     void paint(const Call& c, const Raster& r);
-    void paintDot(const Raster& r, float x, float y, float radius, int colour);
+    void paintDot(const Raster& r, float x, float y, float radius, int colour) const;
     void paintText(std::string_view sjis, float x, float y, int direction, int colour);
 
     enum class Mode { Copy, Xor };
@@ -119,7 +122,7 @@ class QtRasterSurface final : public Surface {
         std::vector<InkSpan> ink;
     };
     const Glyphs& glyphs(std::string_view sjis);
-    void plotInk(const Glyphs& g, QPoint corner, int direction, int colour);
+    void plotInk(const Glyphs& g, QPoint corner, int direction, int colour, const Raster& r) const;
 
     int width_, height_;
     QImage image_;
@@ -138,6 +141,7 @@ class QtRasterSurface final : public Surface {
     bool pictureKept_ = false; // the image holds kept_'s picture, untouched since
     Frame held_, kept_;
     std::optional<Mapped> mapped_;
+    std::vector<PixelEnds> ends_; // of held_.pieces while they are painted
     int framesPainted_ = 0, framesKept_ = 0;
 };
 
