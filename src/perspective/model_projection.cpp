@@ -56,8 +56,10 @@ using Ints4 = std::int32_t __attribute__((vector_size(16)));
 
 struct Lanes {
     Floats4 x1, y1, x2, y2; // the projected ends
-    Ints4 behind;           // an end at or behind the near plane: the scalar loop clips it
-    Ints4 finite;           // all four coordinates are numbers
+    Ints4 ahead;            // both ends in front of the near plane: no clip needed
+    // All four coordinates are numbers. It may say no for numbers whose sum overflows; such
+    // lanes are then judged one by one.
+    Ints4 surelyFinite;
 };
 
 // The rows a, b, c, d become the columns: r0 = {a0, b0, c0, d0} and so on.
@@ -97,27 +99,34 @@ Floats4 lastTwo(const Line3DRecord& a, const Line3DRecord& b) {
 
 // The two-point arithmetic of four segments at once, in the order and grouping of
 // twoPointSegment and its helpers.
-Lanes twoPointLanes(const Projection& p, const Line3DRecord* s) {
+// The view's numbers, each in all four lanes, made once for the whole loop.
+struct ViewLanes {
+    explicit ViewLanes(const Projection& p)
+        : c(splat(p.c)), sn(splat(p.sn)), dD(splat(p.d + p.D)), d(splat(p.d)),
+          nearDepth(splat(p.nearDepth)), X0(splat(p.X0)), h(splat(p.h)), Y0(splat(p.Y0)) {}
+    static Floats4 splat(float v) { return Floats4{v, v, v, v}; }
+    Floats4 c, sn, dD, d, nearDepth, X0, h, Y0;
+};
+
+Lanes twoPointLanes(const ViewLanes& p, const Line3DRecord* s) {
     Floats4 X1, Y1, Z1, X2, Y2, Z2;
     transpose(firstFour(s[0]), firstFour(s[1]), firstFour(s[2]), firstFour(s[3]), X1, Y1, Z1, X2);
     const Floats4 low = lastTwo(s[0], s[1]), high = lastTwo(s[2], s[3]);
     Y2 = __builtin_shufflevector(low, high, 0, 2, 4, 6);
     Z2 = __builtin_shufflevector(low, high, 1, 3, 5, 7);
-    const float dD = p.d + p.D;
     const Floats4 Xr1 = X1 * p.c - Y1 * p.sn, Yr1 = X1 * p.sn + Y1 * p.c;
     const Floats4 Xr2 = X2 * p.c - Y2 * p.sn, Yr2 = X2 * p.sn + Y2 * p.c;
-    const Floats4 depth1 = dD + Yr1, depth2 = dD + Yr2;
+    const Floats4 depth1 = p.dD + Yr1, depth2 = p.dD + Yr2;
     Lanes l;
-    l.behind = ~(depth1 > p.nearDepth) | ~(depth2 > p.nearDepth);
+    l.ahead = (depth1 > p.nearDepth) & (depth2 > p.nearDepth);
     const Floats4 f1 = p.d / depth1, f2 = p.d / depth2;
     l.x1 = Xr1 * f1 + p.X0;
     l.y1 = (Z1 - p.h) * f1 + p.h + p.Y0;
     l.x2 = Xr2 * f2 + p.X0;
     l.y2 = (Z2 - p.h) * f2 + p.h + p.Y0;
-    // Zero times a number is zero; times an infinity or a NaN it is a NaN.
+    // An infinity or a NaN among them makes the sum one too, and zero times it a NaN.
     const Floats4 zero{};
-    l.finite = (l.x1 * zero == zero) & (l.y1 * zero == zero) & (l.x2 * zero == zero) &
-               (l.y2 * zero == zero);
+    l.surelyFinite = ((l.x1 + l.y1) + (l.x2 + l.y2)) * zero == zero;
     return l;
 }
 
@@ -159,13 +168,14 @@ void writeLines(const Lanes& l, Tail tail, LineRecord* out) {
 int projectTwoPoint(std::span<const Line3DRecord> segments, const Projection& p, std::uint8_t layer,
                     std::span<LineRecord> out, int* nonFinite) {
     const Projection view = p;
+    const ViewLanes lanes(view);
     const Tail tail = solidPen2(layer);
     int written = 0;
     const int room = static_cast<int>(out.size());
     std::size_t i = 0;
     for (; i + 4 <= segments.size(); i += 4) {
-        const Lanes l = twoPointLanes(view, &segments[i]);
-        if (written + 4 <= room && allLanes(l.finite & ~l.behind)) {
+        const Lanes l = twoPointLanes(lanes, &segments[i]);
+        if (written + 4 <= room && allLanes(l.surelyFinite & l.ahead)) {
             writeLines(l, tail, &out[static_cast<std::size_t>(written)]);
             written += 4;
             continue;
@@ -173,12 +183,12 @@ int projectTwoPoint(std::span<const Line3DRecord> segments, const Projection& p,
         for (int k = 0; k < 4; ++k) {
             if (written == room) return written;
             LineRecord& line = out[static_cast<std::size_t>(written)];
-            if (l.behind[k]) {
+            if (!l.ahead[k]) {
                 if (!segment_projection::twoPointSegment(view, segments[i + k], line)) continue;
             } else {
                 line.x1 = l.x1[k], line.y1 = l.y1[k], line.x2 = l.x2[k], line.y2 = l.y2[k];
             }
-            if (l.behind[k] ? !finiteEnds(line) : !l.finite[k]) {
+            if (!finiteEnds(line)) {
                 if (nonFinite) ++*nonFinite;
                 continue;
             }
