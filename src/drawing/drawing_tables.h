@@ -60,6 +60,20 @@ struct DrawingTables {
     bool LastReadOverflow = false;
 };
 
+// A counter read from a file may claim more than the table holds; never walk past the last slot.
+inline int boundedLast(int last, int capacity) {
+    return last < capacity ? last : capacity - 1;
+}
+inline int lineLast(const DrawingTables& t) {
+    return boundedLast(t.LineLast, static_cast<int>(t.LineTable.size()));
+}
+inline int textLast(const DrawingTables& t) {
+    return boundedLast(t.TextLast, static_cast<int>(t.TextTable.size()));
+}
+inline int pointLast(const DrawingTables& t) {
+    return boundedLast(t.PointLast, static_cast<int>(t.PointTable.size()));
+}
+
 inline JwcVariant variantOf(const DrawingTables& t) {
     return static_cast<JwcVariant>(t.FileVariant);
 }

@@ -17,20 +17,10 @@
 
 namespace kestrel::model {
 
-// A counter read from a file may claim more than the table holds; never walk past the last slot.
-inline int boundedLast(int last, int capacity) {
-    return std::min(last, capacity - 1);
-}
-
-inline int lineLast(const DrawingTables& t) {
-    return boundedLast(t.LineLast, static_cast<int>(t.LineTable.size()));
-}
-inline int textLast(const DrawingTables& t) {
-    return boundedLast(t.TextLast, static_cast<int>(t.TextTable.size()));
-}
-inline int pointLast(const DrawingTables& t) {
-    return boundedLast(t.PointLast, static_cast<int>(t.PointTable.size()));
-}
+using kestrel::boundedLast;
+using kestrel::lineLast;
+using kestrel::pointLast;
+using kestrel::textLast;
 
 // A depth or height text "a+b": p is the 1-based byte position of the first ASCII plus
 // sign, 0 when there is none. Shift-JIS trail bytes never take the value 0x2B, so a byte

@@ -7,6 +7,7 @@
 #include "drawing/full_width_numbers.h"
 #include "drawing/jwc_format.h"
 #include "drawing/leading_number.h"
+#include "model/builder_support.h"
 #include "model/elevation_extrusion.h"
 #include "model/elevation_faces.h"
 #include "model/plan_data.h"
@@ -56,11 +57,6 @@ void failAt(Notes& notes, const char* message, const std::string& place) {
     notes.push_back({ConversionNote::Kind::MessageAt, message, place});
 }
 
-// Table counters come from the file; they never lead a loop past a table's end.
-int lastIndex(int counter, int capacity) {
-    return std::min(counter, capacity - 1);
-}
-
 void resetReferences(ModelTables& m) {
     for (auto& row : m.ReferenceTable)
         for (auto& side : row) side[lowX] = -1;
@@ -74,7 +70,7 @@ void resetReferences(ModelTables& m) {
 bool findOriginPoints(ModelTables& m, const DrawingTables& t, Notes& notes) {
     if (t.PointLast <= 0) return true;
     float rightY = 0, leftY = 0; // a missing point counts with y = 0
-    const int last = lastIndex(t.PointLast, MaxPoints + 1);
+    const int last = model::pointLast(t);
     for (int i = 0; i <= last && m.ConversionStatus == ConversionFailure::None; ++i) {
         const PointRecord& p = t.PointTable[i];
         const bool isRight = p.layer == RightOriginLayer, isLeft = p.layer == LeftOriginLayer;
@@ -103,7 +99,7 @@ bool findOriginPoints(ModelTables& m, const DrawingTables& t, Notes& notes) {
 // The pairs with a pen-3 line on one of their layers; the search finds nothing in the others.
 std::array<bool, PairCount> pairsWithBoundaryLines(const DrawingTables& t) {
     std::array<bool, PairCount> found{};
-    const int last = lastIndex(t.LineLast, MaxLines + 1);
+    const int last = model::lineLast(t);
     for (int i = 0; i <= last; ++i) {
         const LineRecord& r = t.LineTable[i];
         const int pair = r.pen == BoundaryPen ? pairOfCode(r.layer) : -1;
@@ -128,7 +124,7 @@ void searchBoundaryLines(ModelTables& m, DrawingTables& t, Notes& notes) {
 // more than 180 degrees either way means no turning.
 void readPairAngles(ModelTables& m, const DrawingTables& t) {
     std::fill(m.PairAngleTable.begin(), m.PairAngleTable.begin() + 81, 0.0f);
-    const int last = lastIndex(t.TextLast, MaxTexts + 1);
+    const int last = model::textLast(t);
     for (int j = 0; j <= last; ++j) {
         const int pair = pairOfRightCode(t.TextTable[j].layer);
         if (pair < 0) continue;
