@@ -42,7 +42,7 @@ void BUTTON1_ON(Workspace& ws, Form& form) {
         ask(form, TooManyFilesMessage);
         return;
     }
-    const auto path = form.openDialog("図形", "*.JWC", "(*.JWC *.JWW)");
+    const auto path = form.openDialog(form_text::OpenDialogTitle, "*.JWC", "(*.JWC *.JWW)");
     if (!path) return;
     registerDrawing(ws, form, *path);
 }

@@ -11,7 +11,4 @@ namespace kestrel {
 // ZUMENBYOUGA, 図面描画 "drawing display": reads a drawing and shows it in the preview.
 void ZUMENBYOUGA(Workspace& ws, Form& form, const std::string& path);
 
-// Did the last read accept the file (a JWC drawing within the tables' capacity)?
-bool lastReadAccepted(const DrawingTables& t);
-
 } // namespace kestrel

@@ -42,9 +42,9 @@ ViewTexts viewTexts(const Form& form) {
     return texts;
 }
 
-std::span<const LineRecord> resultLines(const ModelTables& m) {
-    const int n = std::clamp(m.PerspLineCount, 0, ResultCapacity);
-    return std::span<const LineRecord>(m.PerspLineTable.data(), static_cast<std::size_t>(n));
+Perspective resultLines(const ModelTables& m) {
+    const auto n = static_cast<std::ptrdiff_t>(std::clamp(m.PerspLineCount, 0, ResultCapacity));
+    return {{m.PerspLineTable.begin(), m.PerspLineTable.begin() + n}};
 }
 
 } // namespace
@@ -67,16 +67,15 @@ void BUTTON2_ON(Workspace& ws, Form& form) {
     const auto chosen =
         form.saveDialog(DialogTitle, proposedPerspectiveName(sourcePath), DialogFilter);
     if (!chosen) return;
-    // The source is read and closed before the output is written: it may be the same file.
+    // The source is read and closed before the output is written: it may be the same file. A
+    // JWW first drawing gives a new drawing's header with its own paper and scales.
     JwcSource source;
-    SourceStatus status = readJwcSource(sourcePath, source);
-    // A JWW first drawing gives a new drawing's header with its own paper and scales.
-    if (status == SourceStatus::NotJwc) status = readJwwSource(sourcePath, source);
-    if (status != SourceStatus::Ok) {
+    if (const SourceStatus status = readHeaderSource(sourcePath, source);
+        status != SourceStatus::Ok) {
         form.message(ErrorCaption, sourceProblem(status, sourcePath), Buttons::Ok);
         return;
     }
-    const auto bytes = composeJwc(source, viewTexts(form), resultLines(ws.model));
+    const auto bytes = writeJwc(resultLines(ws.model), source, viewTexts(form));
     if (const SaveResult saved = replaceFileWhole(*chosen, bytes); !saved) {
         form.message(ErrorCaption, saveFailureMessage(saved, *chosen), Buttons::Ok);
         return;

@@ -57,7 +57,7 @@ int runInfo(int argc, char** argv) {
     tables->LineLast = tables->ArcLast = tables->TextLast = tables->PointLast = -1;
     int overflow = 0;
     READDRAWING(path, *tables, tables->FileVariant, overflow);
-    if (tables->FileVariant == -1) {
+    if (variantOf(*tables) == JwcVariant::NotJwc) {
         const std::string& problem = tables->ReadProblem;
         std::cerr << path << ": " << (problem.empty() ? NotJwcText : problem) << '\n';
         return Rejected;

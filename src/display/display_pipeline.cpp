@@ -2,7 +2,6 @@
 #include "display/display_pipeline.h"
 
 #include "display/arc_renderer.h"
-#include "display/display_texts.h"
 #include "display/fit_view.h"
 #include "display/layer_shows.h"
 #include "display/line_renderer.h"
@@ -10,6 +9,7 @@
 #include "drawing/constants.h"
 #include "drawing/jwc_format.h"
 #include "drawing/leading_number.h"
+#include "messages/catalogue.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
@@ -145,7 +145,8 @@ bool layerDrawn(const DrawingTables& t, int code) {
 
 void DISPGRAPH(Workspace& ws, Surface& s, std::int16_t FileVariant, bool overflow) {
     ViewState& v = ws.view;
-    const bool rejected = FileVariant == -1 || overflow;
+    const bool notJwc = static_cast<JwcVariant>(FileVariant) == JwcVariant::NotJwc;
+    const bool rejected = notJwc || overflow;
     v.SheetWidth = rejected ? RejectedWidth : sheetWidth(ws.drawing);
     setView(v, s);
     s.setViewport(0, 0, v.SurfaceWidth, v.SurfaceHeight);
@@ -153,9 +154,10 @@ void DISPGRAPH(Workspace& ws, Surface& s, std::int16_t FileVariant, bool overflo
     s.clear();
     v.PixelPair = s.deviceToWorldX(2) - s.deviceToWorldX(0);
     if (v.ResultShown == 1) return drawResult(ws, s);
-    if (FileVariant == -1) return drawNotJwc(ws.drawing, v, s);
+    if (notJwc) return drawNotJwc(ws.drawing, v, s);
     if (overflow) return drawOverflow(ws.drawing, v, s);
-    drawDrawing(ws, s);
+    // The command line reads a drawing onto a blank preview before printing it.
+    if (s.keepsDrawing()) drawDrawing(ws, s);
 }
 
 } // namespace kestrel

@@ -46,8 +46,8 @@ std::optional<WorldBox> drawnLineExtent(const Workspace& ws) {
         return box;
     }
     const DrawingTables& t = ws.drawing;
-    if (t.FileVariant == -1 || t.LastReadOverflow == 1) return box;
-    const int last = std::min(t.LineLast, static_cast<int>(t.LineTable.size()) - 1);
+    if (!lastReadAccepted(t)) return box;
+    const int last = lineLast(t);
     for (int i = 0; i <= last; ++i)
         if (layerDrawn(t, t.LineTable[i].layer)) includeLine(box, t.LineTable[i]);
     return box;
@@ -56,7 +56,7 @@ std::optional<WorldBox> drawnLineExtent(const Workspace& ws) {
 void FITVIEW(Workspace& ws, Surface& s) {
     ViewState& v = ws.view;
     const std::optional<WorldBox> box = drawnLineExtent(ws);
-    const bool refused = v.ResultShown == 0 && ws.drawing.LastReadOverflow == 1;
+    const bool refused = v.ResultShown == 0 && ws.drawing.LastReadOverflow;
     if (box) {
         const float aspect = viewAspect(v);
         // A lone point or a straight run still gets a view one drawing unit across.

@@ -1,9 +1,9 @@
 // The printed page of a drawing: paper size and scale from its header, pen widths, dashes.
 #include "display/paper_page.h"
 
-#include "display/display_texts.h"
 #include "drawing/jwc_format.h"
 #include "drawing/leading_number.h"
+#include "messages/catalogue.h"
 
 #include <charconv>
 #include <cmath>

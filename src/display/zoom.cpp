@@ -15,7 +15,7 @@ constexpr int BoxColour = 8;
 // A drawing refused for its counts is redrawn with its message again: its tables are empty
 // while the counters still describe the drawing read before it.
 void redraw(Workspace& ws, Surface& s) {
-    const bool refused = ws.view.ResultShown == 0 && ws.drawing.LastReadOverflow == 1;
+    const bool refused = ws.view.ResultShown == 0 && ws.drawing.LastReadOverflow;
     DISPGRAPH(ws, s, ws.drawing.FileVariant, refused);
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "drawing/jwc_reader.h"
 #include "drawing/jww_header.h"
 #include "drawing/jww_reader.h"
+#include "messages/catalogue.h"
 
 #include <filesystem>
 #include <fstream>
@@ -76,7 +77,7 @@ void READDRAWING(const std::string& path, DrawingTables& t, std::int16_t& FileVa
     const auto bytes = readWhole(file);
     if (!bytes) {
         FileVariant = -1;
-        t.ReadProblem = "ファイルを読めません";
+        t.ReadProblem = CannotReadText;
         return;
     }
     readJwwBytes({bytes->data.get(), bytes->size}, t, FileVariant, CountOverflow);
@@ -90,6 +91,21 @@ void readDrawingBytes(std::span<const std::uint8_t> bytes, DrawingTables& t,
     }
     resetFormat(t, DrawingFormat::Jww);
     readJwwBytes(bytes, t, FileVariant, CountOverflow);
+}
+
+Drawing readDrawing(std::span<const std::uint8_t> bytes) {
+    Drawing d;
+    int overflow = 0;
+    readDrawingBytes(bytes, *d.tables, d.tables->FileVariant, overflow);
+    d.tables->LastReadOverflow = overflow != 0;
+    return d;
+}
+
+void loadDrawing(const std::string& path, DrawingTables& t) {
+    clearElementTables(t);
+    int overflow = 0;
+    READDRAWING(path, t, t.FileVariant, overflow);
+    t.LastReadOverflow = overflow != 0;
 }
 
 } // namespace kestrel

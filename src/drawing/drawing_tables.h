@@ -12,6 +12,14 @@ namespace kestrel {
 // Which reader filled the tables: told by the file's first bytes, never by its name.
 enum class DrawingFormat : std::uint8_t { Jwc, Jww };
 
+// What FileVariant holds, by name. The field itself stays a number: the readers fill it
+// through a std::int16_t& as the design's routines do, and tests set it to 0, 1 and -1.
+enum class JwcVariant : std::int16_t {
+    NotJwc = -1, // neither a JWC nor a JWW drawing, or a file that could not be read
+    Short = 0,   // int16 group scales
+    Long = 1,
+};
+
 inline constexpr int MaxLines = 10000;
 inline constexpr int MaxArcs = 6000;
 inline constexpr int MaxTexts = 6000;
@@ -49,8 +57,31 @@ struct DrawingTables {
     // Why the last file could not be read, in the user's words (UTF-8); empty otherwise.
     std::string ReadProblem;
     // The overflow flag of the last read, kept so later commands can tell a rejected file.
-    int LastReadOverflow = 0;
+    bool LastReadOverflow = false;
 };
+
+// A counter read from a file may claim more than the table holds; never walk past the last slot.
+inline int boundedLast(int last, int capacity) {
+    return last < capacity ? last : capacity - 1;
+}
+inline int lineLast(const DrawingTables& t) {
+    return boundedLast(t.LineLast, static_cast<int>(t.LineTable.size()));
+}
+inline int textLast(const DrawingTables& t) {
+    return boundedLast(t.TextLast, static_cast<int>(t.TextTable.size()));
+}
+inline int pointLast(const DrawingTables& t) {
+    return boundedLast(t.PointLast, static_cast<int>(t.PointTable.size()));
+}
+
+inline JwcVariant variantOf(const DrawingTables& t) {
+    return static_cast<JwcVariant>(t.FileVariant);
+}
+
+// Did the last read accept the file (a drawing within the tables' capacity)?
+inline bool lastReadAccepted(const DrawingTables& t) {
+    return variantOf(t) != JwcVariant::NotJwc && !t.LastReadOverflow;
+}
 
 // What ZUMENBYOUGA clears before every read: the four element tables and the strings.
 void clearElementTables(DrawingTables& t);

@@ -292,7 +292,7 @@ void JwcComposer::writeHeaderBlocks(std::vector<std::uint8_t>& out) const {
             for (int f = FirstFieldOfBlock[block]; f <= last; ++f) text += fieldText(f) + ",";
         }
         ByteWriter w;
-        w.Padded(text, 200);
+        w.Padded(text, jwc::HeaderBlockSize);
         append(out, w);
     }
 }
@@ -377,8 +377,8 @@ std::vector<std::uint8_t> JwcComposer::bytes() const {
 
 JwcLayout JwcComposer::layout() const {
     JwcLayout l;
-    l.layerStates = variant_ == 0 ? 1829 : 1861;
-    l.lines = l.layerStates + 560;
+    l.layerStates = static_cast<std::size_t>(jwc::layerStatesStart(variant_));
+    l.lines = l.layerStates + jwc::LayerStateBytes;
     l.arcs = l.lines + LineRecordSize * lines_.size();
     l.texts = l.arcs + ArcRecordSize * arcs_.size();
     l.textArea = l.texts + TextRecordSize * texts_.size();

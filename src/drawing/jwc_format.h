@@ -26,6 +26,11 @@ inline constexpr int layerStatesStart(int variant) {
 inline constexpr int elementStart(int variant) {
     return variant == 0 ? 2389 : 2421;
 }
+// From S to D: both layer-state planes (16 groups of 17 bytes each) and the 16-byte group
+// trailer; the element records start right after them.
+inline constexpr std::size_t LayerStateBytes = 560;
+static_assert(elementStart(0) - layerStatesStart(0) == static_cast<int>(LayerStateBytes));
+static_assert(elementStart(1) - layerStatesStart(1) == static_cast<int>(LayerStateBytes));
 
 // Field 63 at the start of block C, as the writer leaves it: no text area.
 inline constexpr std::string_view EmptyTextArea = "4000:0000,4000:0000";

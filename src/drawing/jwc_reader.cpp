@@ -225,15 +225,15 @@ bool readAfterIdentification(std::span<const std::uint8_t> file, DrawingTables& 
     if (in.failed()) return false;
     FileVariant = identification.substr(20) == ShortVariantText ? 0 : 1;
     t.HeaderLines[0] = std::move(identification);
-    t.HeaderLines[1] = std::move(freeText);
+    t.HeaderLines[jwc::FreeTextField] = std::move(freeText);
 
     in.seek(HeaderBlockSize);
     READJWHED2(in, t, 2, 33);
     if (in.failed()) return false;
-    const long n2 = elementCount(t.HeaderLines[2], MaxLines);
-    const long n3 = elementCount(t.HeaderLines[3], MaxArcs);
-    const long n4 = elementCount(t.HeaderLines[4], MaxTexts);
-    const long n5 = elementCount(t.HeaderLines[5], MaxPoints);
+    const long n2 = elementCount(t.HeaderLines[jwc::LineCountField], MaxLines);
+    const long n3 = elementCount(t.HeaderLines[jwc::ArcCountField], MaxArcs);
+    const long n4 = elementCount(t.HeaderLines[jwc::TextCountField], MaxTexts);
+    const long n5 = elementCount(t.HeaderLines[jwc::PointCountField], MaxPoints);
     if (n2 > MaxLines || n3 > MaxArcs || n4 > MaxTexts || n5 > MaxPoints) CountOverflow = 1;
     if (CountOverflow == 1) return true;
 
@@ -273,7 +273,7 @@ bool READJWDATA(std::span<const std::uint8_t> file, DrawingTables& t, std::int16
     readTextStyles(in, t);
     readGroupScales(in, t, FileVariant);
     readLayerStates(in, t);
-    in.seek(FileVariant == 0 ? 2389 : 2421);
+    in.seek(static_cast<std::size_t>(jwc::elementStart(FileVariant)));
     readRecords<readLine, LineRecordSize>(file, in, t.LineTable, n2);
     readRecords<readArc, ArcRecordSize>(file, in, t.ArcTable, n3);
     readRecords<readText, TextRecordSize>(file, in, t.TextTable, n4);
@@ -302,7 +302,7 @@ void READFIRST(const std::string& path, DrawingTables& t, std::int16_t& FileVari
     // A file that does not open like a drawing is refused from its first bytes, not after
     // reading up to the limit.
     const HeadCheck identified{IdentificationText.size(), startsWithIdentification};
-    const BoundedRead file = readBounded(path, MaxDrawingBytes, identified);
+    const BoundedReadBuffer file = readBoundedBuffer(path, MaxDrawingBytes, identified);
     if (file.status == ReadStatus::CannotOpen) {
         FileVariant = 1; // a file that cannot be opened ends like a broken one
         return;
@@ -311,7 +311,7 @@ void READFIRST(const std::string& path, DrawingTables& t, std::int16_t& FileVari
         FileVariant = -1;
         return;
     }
-    readJwcBytes(file.bytes, t, FileVariant, CountOverflow);
+    readJwcBytes(file.bytes.bytes(), t, FileVariant, CountOverflow);
 }
 
 } // namespace kestrel

@@ -23,7 +23,7 @@ constexpr std::string_view ShortVariant = jwc::ShortVariantText;
 // Fields 62 and 63: the text area starts and ends at the same address, so it is empty.
 using jwc::EmptyTextArea;
 constexpr int BlockSize = jwc::HeaderBlockSize;
-constexpr std::size_t LayerStateBytes = 560; // both planes and the group trailer
+using jwc::LayerStateBytes;
 constexpr std::uint8_t LineFeed = 10;
 
 // Header block A split as the reader splits it: a field ends at a comma or a blank, and
@@ -109,6 +109,11 @@ std::vector<std::uint8_t> composeJwc(const JwcSource& source, const ViewTexts& v
     for (const LineRecord& r : lines) writeLine(out, r);
     out.Fill(NamesBlockSize, 0); // no layer or group names
     return std::move(out.bytes());
+}
+
+std::vector<std::uint8_t> writeJwc(const Perspective& perspective, const JwcSource& source,
+                                   const ViewTexts& view) {
+    return composeJwc(source, view, perspective.lines);
 }
 
 } // namespace kestrel

@@ -5,6 +5,7 @@
 #include "drawing/element_records.h"
 
 #include "drawing/jwc_format.h"
+#include "drawing/perspective.h"
 
 #include <array>
 #include <cstdint>
@@ -41,5 +42,8 @@ using ViewTexts = std::array<std::string, 4>;
 // The complete output file: D + 22 n + 2304 bytes.
 std::vector<std::uint8_t> composeJwc(const JwcSource& source, const ViewTexts& view,
                                      std::span<const LineRecord> lines);
+// The same for a Perspective value: the file of the save command, without a form.
+std::vector<std::uint8_t> writeJwc(const Perspective& perspective, const JwcSource& source,
+                                   const ViewTexts& view);
 
 } // namespace kestrel

@@ -4,6 +4,7 @@
 #include "drawing/jwc_format.h"
 #include "drawing/jww_objects.h"
 #include "drawing/jww_table_writer.h"
+#include "messages/catalogue.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
@@ -93,29 +94,32 @@ void writeCounts(DrawingTables& t, const JwwCounts& c) {
     t.HeaderLines[jwc::PointCountField] = std::to_string(c.points);
 }
 
-std::string streamProblemText(const JwwStreamResult& r) {
-    const std::string at = "（" + std::to_string(r.offset) + "バイト目）";
-    switch (r.problem) {
+const char* streamProblemWords(JwwStreamProblem problem) {
+    switch (problem) {
     case JwwStreamProblem::Truncated:
-        return "JWWファイルが途中で終わっています" + at;
+        return reader_text::Truncated;
     case JwwStreamProblem::UnknownClass:
-        return "JWWファイルに知らない図形の種類があります" + at;
+        return reader_text::UnknownClass;
     case JwwStreamProblem::BadReference:
-        return "JWWファイルの図形の参照が正しくありません" + at;
+        return reader_text::BadReference;
     case JwwStreamProblem::WrongKind:
-        return "JWWファイルの図形とブロックの並びが正しくありません" + at;
+        return reader_text::WrongKind;
     case JwwStreamProblem::LayerOutOfRange:
-        return "JWWファイルのレイヤ番号が正しくありません" + at;
+        return reader_text::LayerOutOfRange;
     case JwwStreamProblem::None:
         break;
     }
-    return {};
+    return nullptr;
+}
+
+std::string streamProblemText(const JwwStreamResult& r) {
+    const char* words = streamProblemWords(r.problem);
+    return words ? words + reader_text::at(r.offset) : std::string();
 }
 
 std::string headerProblemText(JwwHeaderStatus status, std::uint32_t version) {
-    if (status == JwwHeaderStatus::UnknownVersion)
-        return "JWWファイルのバージョン" + std::to_string(version) + "は読めません（230～700）";
-    return "JWWファイルのヘッダーが途中で終わっています";
+    if (status == JwwHeaderStatus::UnknownVersion) return reader_text::unknownVersion(version);
+    return reader_text::HeaderTruncated;
 }
 
 bool refuse(DrawingTables& t, std::int16_t& FileVariant, std::string problem) {

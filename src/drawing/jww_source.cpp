@@ -96,4 +96,15 @@ SourceStatus readJwwSource(const std::string& path, JwcSource& source) {
     return parseJwwSource(bytes, source);
 }
 
+SourceStatus parseHeaderSource(std::span<const std::uint8_t> bytes, JwcSource& source) {
+    const SourceStatus status = parseJwcSource(bytes, source);
+    return status == SourceStatus::NotJwc ? parseJwwSource(bytes, source) : status;
+}
+
+// The source is read and closed before the caller writes: the output may be the same file.
+SourceStatus readHeaderSource(const std::string& path, JwcSource& source) {
+    const SourceStatus status = readJwcSource(path, source);
+    return status == SourceStatus::NotJwc ? readJwwSource(path, source) : status;
+}
+
 } // namespace kestrel

@@ -18,4 +18,9 @@ JwcSource newJwcSource(const JwwHeader& h);
 SourceStatus parseJwwSource(std::span<const std::uint8_t> bytes, JwcSource& source);
 SourceStatus readJwwSource(const std::string& path, JwcSource& source);
 
+// The header source of a result from its first drawing, whichever format: a JWC drawing's own
+// sections, else those a JWW drawing gives.
+SourceStatus parseHeaderSource(std::span<const std::uint8_t> bytes, JwcSource& source);
+SourceStatus readHeaderSource(const std::string& path, JwcSource& source);
+
 } // namespace kestrel

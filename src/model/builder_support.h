@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,20 +17,10 @@
 
 namespace kestrel::model {
 
-// A counter read from a file may claim more than the table holds; never walk past the last slot.
-inline int boundedLast(int last, int capacity) {
-    return std::min(last, capacity - 1);
-}
-
-inline int lineLast(const DrawingTables& t) {
-    return boundedLast(t.LineLast, static_cast<int>(t.LineTable.size()));
-}
-inline int textLast(const DrawingTables& t) {
-    return boundedLast(t.TextLast, static_cast<int>(t.TextTable.size()));
-}
-inline int pointLast(const DrawingTables& t) {
-    return boundedLast(t.PointLast, static_cast<int>(t.PointTable.size()));
-}
+using kestrel::boundedLast;
+using kestrel::lineLast;
+using kestrel::pointLast;
+using kestrel::textLast;
 
 // A depth or height text "a+b": p is the 1-based byte position of the first ASCII plus
 // sign, 0 when there is none. Shift-JIS trail bytes never take the value 0x2B, so a byte
@@ -154,21 +145,25 @@ class LayerSlots {
 // not an extrusion layer.
 inline constexpr int PushLeftFirst = 128, PushLeftEnd = 136;
 inline constexpr int PushRightFirst = 136, PushRightEnd = 143;
-// The plan's origin: the last point on the origin layer; x stays -1 when there is none.
+// The plan's origin: the last point on the origin layer, or nothing when the layer has none.
 struct PlanOrigin {
-    float x = -1, y = -1;
+    float x = 0, y = 0;
 };
 
-inline PlanOrigin planOrigin(const DrawingTables& t, float originLayer) {
-    PlanOrigin o;
+inline std::optional<PlanOrigin> planOrigin(const DrawingTables& t, float originLayer) {
+    std::optional<PlanOrigin> o;
     const int last = pointLast(t);
-    for (int i = 0; i <= last; ++i) {
-        if (t.PointTable[i].layer == originLayer) {
-            o.x = t.PointTable[i].x;
-            o.y = t.PointTable[i].y;
-        }
-    }
+    for (int i = 0; i <= last; ++i)
+        if (t.PointTable[i].layer == originLayer)
+            o = PlanOrigin{t.PointTable[i].x, t.PointTable[i].y};
     return o;
+}
+
+// The builders take a plan only when its origin lies right of x = -1: the design's test for a
+// usable origin, kept as it was when -1 also stood for "no origin", so that results stay the
+// same for drawings whose origin lies at or left of it.
+inline bool usablePlanOrigin(const PlanOrigin& o) {
+    return o.x > -1;
 }
 
 // Plan layers are groups 0 and 1.

@@ -128,13 +128,14 @@ void appendPairFaces(std::vector<Face>& faces, const ModelTables& m, const Drawi
 
 void appendPlanFaces(std::vector<Face>& faces, const DrawingTables& t, float originLayer,
                      float scale) {
-    const PlanOrigin o = planOrigin(t, originLayer);
-    if (o.x == -1) return;
+    const std::optional<PlanOrigin> origin = planOrigin(t, originLayer);
+    if (!origin || !usablePlanOrigin(*origin)) return;
+    const PlanOrigin& o = *origin;
     Heights h;
     for (int layer = 0; layer < PlanLayerCount; ++layer) {
         readHeightTexts(t, layer, scale, h);
         // Walls exist only with a top above the ground; a solid needs it above its bottom.
-        if (!(o.x > -1 && h.bottom > -1 && h.top > 0 && h.top > h.bottom)) continue;
+        if (!(h.bottom > -1 && h.top > 0 && h.top > h.bottom)) continue;
         appendPlanLayer(faces, t, layer, o, h);
     }
 }

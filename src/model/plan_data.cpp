@@ -28,15 +28,15 @@ bool appendWall(ModelTables& m, const LineRecord& line, float ox, float oy, cons
 } // namespace
 
 void SUIHEIMENDATA(ModelTables& m, const DrawingTables& t, float originLayer, float scale) {
-    const model::PlanOrigin origin = model::planOrigin(t, originLayer);
-    const float ox = origin.x, oy = origin.y;
-    if (ox == -1) return;
+    const std::optional<model::PlanOrigin> origin = model::planOrigin(t, originLayer);
+    if (!origin || !model::usablePlanOrigin(*origin)) return;
+    const float ox = origin->x, oy = origin->y;
     Heights h;
     const model::LayerSlots lines(t.LineTable, model::lineLast(t), 0, PlanLayerCount);
     const model::LayerSlots texts(t.TextTable, model::textLast(t), 0, PlanLayerCount);
     for (int layer = 0; layer < PlanLayerCount; ++layer) {
         model::readHeightTexts(t, texts.on(layer), scale, h);
-        if (!(ox > -1 && h.bottom > -1)) continue;
+        if (!(h.bottom > -1)) continue;
         for (const int i : lines.on(layer))
             if (!appendWall(m, t.LineTable[i], ox, oy, h)) return; // no slot left
     }

@@ -2,6 +2,7 @@
 #include "perspective/conversion_places.h"
 
 #include "drawing/jwc_format.h"
+#include "messages/catalogue.h"
 #include "model/builder_support.h"
 
 #include <cmath>
@@ -38,7 +39,7 @@ OriginScan scanOrigins(const DrawingTables& t) {
 }
 
 std::string pointOn(const PointRecord& p) {
-    return layerName(p.layer) + " の点 " + pointText(p.x, p.y);
+    return place_text::pointOnLayer(layerName(p.layer), pointText(p.x, p.y));
 }
 
 int leftCodeOf(int pair) {
@@ -73,29 +74,27 @@ std::string lineText(const LineRecord& r) {
 
 std::string pairName(int pair) {
     const int left = leftCodeOf(pair);
-    return "組 " + layerName(left) + "/" + layerName(left + 8);
+    return place_text::pairName(layerName(left), layerName(left + 8));
 }
 
 std::string originPointsPlace(const DrawingTables& t) {
     const OriginScan s = scanOrigins(t);
     if (s.second) {
         const PointRecord& first = s.second->layer == RightOriginLayer ? *s.right : *s.left;
-        return "レイヤ " + layerName(s.second->layer) +
-               " に点が2つあります: " + pointText(first.x, first.y) + " と " +
-               pointText(s.second->x, s.second->y);
+        return place_text::twoPointsOnLayer(layerName(s.second->layer), pointText(first.x, first.y),
+                                            pointText(s.second->x, s.second->y));
     }
-    if (s.right && !s.left) return "レイヤ 2-0 に点がありません（" + pointOn(*s.right) + "）";
-    if (s.left && !s.right) return "レイヤ 2-8 に点がありません（" + pointOn(*s.left) + "）";
+    if (s.right && !s.left) return place_text::noPointOnLayer("2-0", pointOn(*s.right));
+    if (s.left && !s.right) return place_text::noPointOnLayer("2-8", pointOn(*s.left));
     if (!s.right || !s.left) return {};
-    return pointOn(*s.left) + " と " + pointOn(*s.right) + " の高さが " +
-           shortNumber(std::fabs(s.right->y - s.left->y)) +
-           " mm 違います（地盤線から外れています）";
+    return place_text::originHeightsDiffer(pointOn(*s.left), pointOn(*s.right),
+                                           shortNumber(std::fabs(s.right->y - s.left->y)));
 }
 
 std::string originMissingPlace(const DrawingTables& t) {
     const OriginScan s = scanOrigins(t);
-    if (s.left) return "レイヤ 2-8 に点がありません（" + pointOn(*s.left) + "）";
-    return "レイヤ 2-8 と 2-0 に点がありません";
+    if (s.left) return place_text::noPointOnLayer("2-8", pointOn(*s.left));
+    return place_text::NoOriginPoints;
 }
 
 std::string boundaryPlace(const DrawingTables& t, int pair, bool rightSide) {
@@ -105,10 +104,9 @@ std::string boundaryPlace(const DrawingTables& t, int pair, bool rightSide) {
     for (int i = 0; i <= last; ++i) {
         const LineRecord& r = t.LineTable[i];
         if (r.pen != BoundaryPen || r.layer != code) continue;
-        const std::string where = pairName(pair) + "、レイヤ " + layerName(code) + ": ";
-        if (!first && r.y1 == r.y2) return where + "ペン3の線 " + lineText(r) + " が水平です";
-        if (first)
-            return where + "ペン3の線が2本あります: " + lineText(*first) + " と " + lineText(r);
+        const std::string where = place_text::pairLayer(pairName(pair), layerName(code));
+        if (!first && r.y1 == r.y2) return place_text::horizontalBoundary(where, lineText(r));
+        if (first) return place_text::twoBoundaryLines(where, lineText(*first), lineText(r));
         first = &r;
     }
     return pairName(pair);
@@ -116,9 +114,9 @@ std::string boundaryPlace(const DrawingTables& t, int pair, bool rightSide) {
 
 std::string paperPlace(const DrawingTables& t) {
     // The header fields are the file's bytes; only their numbers are shown.
-    return "用紙コード " + shortNumber(leadingNumber(t.HeaderLines[jwc::PaperCodeField])) +
-           "、用紙の幅 " + shortNumber(leadingNumber(t.HeaderLines[jwc::SheetWidthField])) +
-           "、グループ0の縮尺 " + shortNumber(t.GroupScale[0]);
+    return place_text::paper(shortNumber(leadingNumber(t.HeaderLines[jwc::PaperCodeField])),
+                             shortNumber(leadingNumber(t.HeaderLines[jwc::SheetWidthField])),
+                             shortNumber(t.GroupScale[0]));
 }
 
 } // namespace kestrel

@@ -2,6 +2,7 @@
 #include "perspective/conversion_warnings.h"
 
 #include "drawing/full_width_numbers.h"
+#include "messages/catalogue.h"
 #include "model/builder_support.h"
 #include "perspective/conversion_places.h"
 #include "platform/text_encoding.h"
@@ -43,12 +44,8 @@ bool hasPointOn(const DrawingTables& t, int layer) {
     return false;
 }
 
-std::string count(int n) {
-    return std::to_string(n) + " 本";
-}
-
 std::string quoted(const std::string& sjis) {
-    return "「" + sjisToUtf8(sjis) + "」";
+    return warning_text::quoted(sjisToUtf8(sjis));
 }
 
 bool hasNumber(std::string_view s) {
@@ -70,16 +67,13 @@ void planWarnings(const DrawingTables& t, const LayerCounts& c, std::vector<std:
     for (int layer = 0; layer < PlanLayers; ++layer) planLines += c.lines[layer];
     if (planLines == 0) return;
     if (!hasPointOn(t, 0)) {
-        out.push_back("平面（0-0〜1-F）に線が " + count(planLines) +
-                      "ありますが、0-0 に原点の点がないため変換されません");
+        out.push_back(warning_text::planWithoutOrigin(planLines));
         return;
     }
     // A height carries over from layer to layer, so only the layers before the first text lack one.
     for (int layer = 0; layer < PlanLayers && c.texts[layer] == 0; ++layer)
         if (c.lines[layer] > 0)
-            out.push_back(
-                "平面のレイヤ " + layerName(layer) + " に線が " + count(c.lines[layer]) +
-                "ありますが、このレイヤにもその前のレイヤにも高さの文字がないため変換されません");
+            out.push_back(warning_text::planLayerWithoutHeight(layerName(layer), c.lines[layer]));
 }
 
 void pairWarnings(const LayerCounts& c, std::vector<std::string>& out) {
@@ -88,15 +82,13 @@ void pairWarnings(const LayerCounts& c, std::vector<std::string>& out) {
         const int lines = c.lines[left] + c.lines[right];
         if (lines == 0 || (c.boundaries[left] > 0 && c.boundaries[right] > 0)) continue;
         if (c.boundaries[left] == 0 && c.boundaries[right] == 0) {
-            out.push_back(pairName(pair) + " に線が " + count(lines) +
-                          "ありますが、境界線（ペン3の線）がないため変換されません");
+            out.push_back(warning_text::pairWithoutBoundaries(pairName(pair), lines));
             continue;
         }
         const int with = c.boundaries[left] > 0 ? left : right;
         const int without = with == left ? right : left;
-        out.push_back(pairName(pair) + " の境界線（ペン3の線）が " + layerName(with) +
-                      " にしかないため、この組は変換されません（" + layerName(without) +
-                      " にも1本引いてください）");
+        out.push_back(
+            warning_text::pairWithOneBoundary(pairName(pair), layerName(with), layerName(without)));
     }
 }
 
@@ -116,13 +108,11 @@ void pushWarnings(const DrawingTables& t, const LayerCounts& c, std::vector<std:
         const auto text = lastDepthText(t, layer);
         if (text) on = halfWidthNumbersSjis(*text).find('+') != std::string::npos;
         if (on || c.lines[layer] == 0) continue;
-        const std::string lines = "線 " + count(c.lines[layer]);
         if (text)
-            out.push_back("押し出しのレイヤ " + layerName(layer) + " の奥行きの文字" +
-                          quoted(*text) + "に + がないため、" + lines + "は押し出されません");
+            out.push_back(
+                warning_text::depthWithoutPlus(layerName(layer), quoted(*text), c.lines[layer]));
         else
-            out.push_back("押し出しのレイヤ " + layerName(layer) + " に" + lines +
-                          "ありますが、奥行きの文字（始め+長さ）がないため押し出されません");
+            out.push_back(warning_text::pushWithoutDepth(layerName(layer), c.lines[layer]));
     }
 }
 
@@ -135,9 +125,8 @@ void numberWarnings(const DrawingTables& t, std::vector<std::string>& out) {
         if (numbersPresent(t.TextStrings[i])) continue;
         const bool stops =
             !plan && halfWidthNumbersSjis(t.TextStrings[i]).find('+') == std::string::npos;
-        out.push_back("レイヤ " + layerName(layer) + (plan ? " の高さの文字" : " の奥行きの文字") +
-                      quoted(t.TextStrings[i]) + "に数字が見つかりません" +
-                      (stops ? "（押し出しはここで止まります）" : "（0 として読まれます）"));
+        out.push_back(warning_text::textWithoutNumber(layerName(layer), /*height=*/plan,
+                                                      quoted(t.TextStrings[i]), stops));
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "drawing/element_records.h"
 #include "drawing/model_tables.h"
+#include "drawing/perspective.h"
 #include "perspective/projection.h"
 
 #include <cstdint>
@@ -35,11 +36,6 @@ struct Model {
     float scale = 1;        // real millimetres per drawing unit
     float sheetWidth = 0;   // the horizon line's length
     std::uint8_t layer = 1; // the result layer: list position + 1
-};
-
-// The result lines of one drawing, in model order, the clipped-away segments left out.
-struct Perspective {
-    std::vector<LineRecord> lines;
 };
 
 // Projects each segment into the next free line of `out`, as a solid pen-2 line on `layer`;

@@ -5,6 +5,7 @@
 #include "drawing/full_width_numbers.h"
 #include "drawing/jwc_format.h"
 #include "drawing/leading_number.h"
+#include "messages/catalogue.h"
 
 #include <charconv>
 #include <cmath>
@@ -28,31 +29,29 @@ struct Box {
     float low, high;
 };
 
-constexpr Box AngleBox{Control::EDIT1, "角度", 0, 90};
-constexpr Box DistanceBox{Control::EDIT2, "建物-画面の距離", 0, INFINITY};
-constexpr Box EyeDistanceBox{Control::EDIT3, "画面-視点の距離", 1, INFINITY};
-constexpr Box EyeHeightBox{Control::EDIT4, "視点の高さ", 0, INFINITY};
-constexpr Box PitchBox{Control::EDIT5, "俯角", MinPitch, MaxPitch};
+constexpr Box AngleBox{Control::EDIT1, view_text::Angle, 0, 90};
+constexpr Box DistanceBox{Control::EDIT2, view_text::Distance, 0, INFINITY};
+constexpr Box EyeDistanceBox{Control::EDIT3, view_text::EyeDistance, 1, INFINITY};
+constexpr Box EyeHeightBox{Control::EDIT4, view_text::EyeHeight, 0, INFINITY};
+constexpr Box PitchBox{Control::EDIT5, view_text::Pitch, MinPitch, MaxPitch};
 
-// Reads one edit box and, when the value lies outside [low, high], rewrites the box; both a
-// text without a number and a value moved into range are told, with the value used.
-// Japanese input methods often type numbers in full width; they mean the same number.
-float readBox(Form& form, const Box& box, float divisor) {
-    const std::string typed = form.text(box.control);
+// Reads one box's text and, when the value lies outside [low, high], says that the box is to be
+// rewritten; both a text without a number and a value moved into range are told, with the value
+// used. Japanese input methods often type numbers in full width; they mean the same number.
+float readBox(const std::string& typed, const Box& box, float divisor,
+              std::vector<ViewNote>& notes) {
     float value = 0;
     const bool found = parseLeadingNumber(halfWidthNumbersUtf8(typed), value);
     value /= divisor;
-    const std::string quoted = "「" + typed + "」";
-    if (!found) form.warning(std::string(box.label) + quoted + "に数字がないため 0 を使いました");
+    if (!found) notes.push_back({box.control, view_text::noNumber(box.label, typed)});
     if (value < box.low)
         value = box.low;
     else if (value > box.high)
         value = box.high;
     else
         return value;
-    form.setText(box.control, formatNumber(value));
-    form.warning(std::string(box.label) + quoted + "は範囲の外なので " + formatNumber(value) +
-                 " を使いました");
+    notes.push_back({box.control, formatNumber(value), /*rewrite=*/true});
+    notes.push_back({box.control, view_text::outOfRange(box.label, typed, formatNumber(value))});
     return value;
 }
 
@@ -68,17 +67,41 @@ std::optional<float> drawingScale(const DrawingTables& t) {
     return s;
 }
 
-ViewParameters readViewParameters(Form& form, float scale) {
+ViewParameters viewParameters(const ViewBoxTexts& texts, float scale,
+                              std::vector<ViewNote>* notes) {
+    std::vector<ViewNote> kept;
+    std::vector<ViewNote>& n = notes ? *notes : kept;
     ViewParameters v;
-    v.theta = readBox(form, AngleBox, 1) * PI / 180;
+    v.theta = readBox(texts.boxes[0], AngleBox, 1, n) * PI / 180;
     // D, d and h are typed in real millimetres and bounded in drawing units.
-    v.D = readBox(form, DistanceBox, scale);
-    v.d = readBox(form, EyeDistanceBox, scale);
-    v.h = readBox(form, EyeHeightBox, scale);
+    v.D = readBox(texts.boxes[1], DistanceBox, scale, n);
+    v.d = readBox(texts.boxes[2], EyeDistanceBox, scale, n);
+    v.h = readBox(texts.boxes[3], EyeHeightBox, scale, n);
     // The two-point kind, the default, reads no pitch and so leaves its box alone.
-    v.kind = viewKindNamed(form.text(Control::COMBO1)).value_or(ViewKind::TwoPoint);
+    v.kind = viewKindNamed(texts.kind).value_or(ViewKind::TwoPoint);
     if (v.kind == ViewKind::TwoPoint) return v;
-    v.pitch = readBox(form, PitchBox, 1) * PI / 180;
+    v.pitch = readBox(texts.pitch, PitchBox, 1, n) * PI / 180;
+    return v;
+}
+
+ViewBoxTexts viewTextsOf(const Form& form) {
+    ViewBoxTexts texts;
+    const Control boxes[] = {Control::EDIT1, Control::EDIT2, Control::EDIT3, Control::EDIT4};
+    for (int i = 0; i < 4; ++i) texts.boxes[i] = form.text(boxes[i]);
+    texts.kind = form.text(Control::COMBO1);
+    texts.pitch = form.text(Control::EDIT5);
+    return texts;
+}
+
+ViewParameters readViewParameters(Form& form, float scale) {
+    std::vector<ViewNote> notes;
+    const ViewParameters v = viewParameters(viewTextsOf(form), scale, &notes);
+    for (const ViewNote& n : notes) {
+        if (n.rewrite)
+            form.setText(n.box, n.text);
+        else
+            form.warning(n.text);
+    }
     return v;
 }
 

@@ -1,6 +1,7 @@
 // The Form of the command line.
 #include "platform/batch_form.h"
 
+#include "messages/catalogue.h"
 #include "platform/file_names.h"
 
 #include <ostream>
@@ -52,7 +53,8 @@ Answer BatchForm::messageAt(const std::string& caption, const std::string& text,
 }
 
 void BatchForm::warning(const std::string& text) {
-    err_ << (currentFile_.empty() ? "kestrel-cli" : currentFile_) << ": 注意: " << text << '\n';
+    err_ << (currentFile_.empty() ? "kestrel-cli" : currentFile_) << ": " << WarningCaption << ": "
+         << text << '\n';
     err_.flush();
 }
 

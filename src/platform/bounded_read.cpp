@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -43,8 +44,8 @@ bool waitForBytes(int fd, Clock::time_point deadline) {
 
 // Room for the next read: doubling from the size the file tells (plus the byte that finds its
 // end), so a short file costs little and a long one few copies, and never past the limit.
-void makeRoom(std::vector<std::uint8_t>& bytes, std::size_t used, std::size_t maxBytes,
-              std::size_t told) {
+template <class Buffer>
+void makeRoom(Buffer& bytes, std::size_t used, std::size_t maxBytes, std::size_t told) {
     if (used < bytes.size()) return;
     const std::size_t grown = used <= told ? told + 1 : used * 2;
     bytes.resize(std::min(std::max<std::size_t>(grown, 4096), maxBytes + 1));
@@ -52,8 +53,9 @@ void makeRoom(std::vector<std::uint8_t>& bytes, std::size_t used, std::size_t ma
 
 // Room for the head alone while it is still to be judged: a refused file costs no more memory
 // than its first bytes, whatever length it tells.
-std::size_t roomFor(std::vector<std::uint8_t>& bytes, std::size_t used, std::size_t maxBytes,
-                    std::size_t told, std::size_t head) {
+template <class Buffer>
+std::size_t roomFor(Buffer& bytes, std::size_t used, std::size_t maxBytes, std::size_t told,
+                    std::size_t head) {
     if (used >= head) {
         makeRoom(bytes, used, maxBytes, told);
         return bytes.size() - used;
@@ -68,8 +70,9 @@ std::size_t toldSize(int fd) {
     return static_cast<std::size_t>(st.st_size);
 }
 
-ReadStatus readAll(int fd, std::size_t maxBytes, Clock::time_point deadline,
-                   std::vector<std::uint8_t>& bytes, const HeadCheck* check) {
+template <class Buffer>
+ReadStatus readAll(int fd, std::size_t maxBytes, Clock::time_point deadline, Buffer& bytes,
+                   const HeadCheck* check) {
     const std::size_t told = std::min(toldSize(fd), maxBytes);
     // One byte beyond the limit tells a file of exactly maxBytes from a longer one.
     const std::size_t head = check ? std::min(check->bytes, maxBytes + 1) : 0;
@@ -102,9 +105,10 @@ ReadStatus readAll(int fd, std::size_t maxBytes, Clock::time_point deadline,
     return ReadStatus::Truncated;
 }
 
-BoundedRead readWithin(const std::string& path, std::size_t maxBytes,
-                       std::chrono::milliseconds timeLimit, const HeadCheck* check) {
-    BoundedRead result;
+template <class Result>
+Result readWithin(const std::string& path, std::size_t maxBytes,
+                  std::chrono::milliseconds timeLimit, const HeadCheck* check) {
+    Result result;
     const auto deadline = Clock::now() + timeLimit;
     bool isPipe = false;
     const int fd = openForReading(path, &isPipe);
@@ -121,14 +125,29 @@ BoundedRead readWithin(const std::string& path, std::size_t maxBytes,
 
 } // namespace
 
+void ReadBuffer::resize(std::size_t n) {
+    if (n > capacity_) {
+        auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(n);
+        if (size_ > 0) std::memcpy(grown.get(), bytes_.get(), size_);
+        bytes_ = std::move(grown);
+        capacity_ = n;
+    }
+    size_ = n;
+}
+
 BoundedRead readBounded(const std::string& path, std::size_t maxBytes,
                         std::chrono::milliseconds timeLimit) {
-    return readWithin(path, maxBytes, timeLimit, nullptr);
+    return readWithin<BoundedRead>(path, maxBytes, timeLimit, nullptr);
 }
 
 BoundedRead readBounded(const std::string& path, std::size_t maxBytes, const HeadCheck& check,
                         std::chrono::milliseconds timeLimit) {
-    return readWithin(path, maxBytes, timeLimit, &check);
+    return readWithin<BoundedRead>(path, maxBytes, timeLimit, &check);
+}
+
+BoundedReadBuffer readBoundedBuffer(const std::string& path, std::size_t maxBytes,
+                                    const HeadCheck& check, std::chrono::milliseconds timeLimit) {
+    return readWithin<BoundedReadBuffer>(path, maxBytes, timeLimit, &check);
 }
 
 bool canOpenForReading(const std::string& path) {

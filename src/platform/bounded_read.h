@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -44,6 +45,37 @@ struct HeadCheck {
 // file that ends before the head is complete is returned whole for the caller to judge.
 BoundedRead readBounded(const std::string& path, std::size_t maxBytes, const HeadCheck& check,
                         std::chrono::milliseconds timeLimit = DefaultReadTime);
+
+// The bytes of a read in memory that is never cleared first: the file's own bytes are the first
+// to land in it, so a large file is not written twice over. Grows like a vector; what lies
+// beyond size() is not part of it.
+class ReadBuffer {
+  public:
+    std::uint8_t* data() { return bytes_.get(); }
+    const std::uint8_t* data() const { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+    bool empty() const { return size_ == 0; }
+    // Keeps the first min(n, size()) bytes; the bytes after them are left as they are.
+    void resize(std::size_t n);
+    void clear() { size_ = 0; }
+    std::span<const std::uint8_t> bytes() const { return {bytes_.get(), size_}; }
+
+  private:
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::size_t size_ = 0, capacity_ = 0;
+};
+
+struct BoundedReadBuffer {
+    ReadStatus status = ReadStatus::CannotOpen;
+    ReadBuffer bytes;
+};
+
+// readBounded with a head check, into a ReadBuffer: the same statuses and bytes, for a caller
+// that reads large files and only looks at the bytes the file delivered.
+BoundedReadBuffer readBoundedBuffer(const std::string& path, std::size_t maxBytes,
+                                    const HeadCheck& check,
+                                    std::chrono::milliseconds timeLimit = DefaultReadTime);
 
 // True when `path` can be opened for reading; a pipe is not opened at all, so a writer waiting
 // on it is not disturbed and a later read still finds all its bytes.

@@ -1,6 +1,7 @@
 // Replacing a file whole: an unnamed file in the target's folder, linked in and renamed over it.
 #include "platform/file_replace.h"
 
+#include "messages/catalogue.h"
 #include "platform/save_temporaries.h"
 
 #include <cerrno>
@@ -253,31 +254,31 @@ std::string saveFailureCause(const SaveResult& result) {
     case SaveFailure::None:
         return {};
     case SaveFailure::NoSpace:
-        return "空き容量が足りません";
+        return replace_text::NoSpace;
     case SaveFailure::NotPermitted:
-        return "書き込みが許可されていません";
+        return replace_text::NotPermitted;
     case SaveFailure::ReadOnly:
-        return "読み取り専用です";
+        return replace_text::ReadOnly;
     case SaveFailure::NameTooLong:
-        return "名前が長すぎます";
+        return replace_text::NameTooLong;
     case SaveFailure::NotRegularFile:
-        return "通常のファイルではありません";
+        return replace_text::NotRegularFile;
     case SaveFailure::NoFolder:
-        return "フォルダがありません";
+        return replace_text::NoFolder;
     case SaveFailure::LinkLoop:
-        return "リンクが循環しています";
+        return replace_text::LinkLoop;
     case SaveFailure::InputOutput:
-        return "装置の読み書きに失敗しました";
+        return replace_text::InputOutput;
     case SaveFailure::TooLarge:
-        return "内容が大きすぎます";
+        return replace_text::TooLarge;
     case SaveFailure::Other:
         break;
     }
-    return "エラー番号 " + std::to_string(result.error);
+    return replace_text::otherError(result.error);
 }
 
 std::string saveFailureMessage(const SaveResult& result, const std::string& path) {
-    return "ファイルを保存できません（" + saveFailureCause(result) + "）：" + path;
+    return replace_text::cannotSave(saveFailureCause(result), path);
 }
 
 void setFileReplaceProbe(const FileReplaceProbe* p) {

@@ -539,3 +539,26 @@ TEST_F(JwwReader, LargePapersKeepTheirSheetAndTenMetresIsCodeFive) {
 
 } // namespace
 } // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+// The reader's refusals in the user's words, to the letter: the kind of fault, and where the
+// reader met it when it lies in the objects.
+TEST_F(JwwReader, RefusalsSayWhyInTheProgramsWords) {
+    read(JwwComposer().version(701).line(0, 0, 1, 1));
+    EXPECT_EQ(t->ReadProblem, "JWWファイルのバージョン701は読めません（230～700）");
+    const Bytes whole = JwwComposer().line(0, 0, 1, 1).bytes();
+    read(Bytes(whole.begin(), whole.begin() + 12));
+    EXPECT_EQ(t->ReadProblem, "JWWファイルのヘッダーが途中で終わっています");
+    Bytes b = handWrittenList();
+    const std::size_t at = b.size() - 2 - (2 + 47) - (2 + 75);
+    b[at] = 0x27;
+    read(b);
+    // The reader names the offset it stands at: just past the two-byte tag it refused.
+    EXPECT_EQ(t->ReadProblem, "JWWファイルの図形の参照が正しくありません（" +
+                                  std::to_string(at + 2) + "バイト目）");
+}
+
+} // namespace
+} // namespace kestrel

@@ -124,5 +124,13 @@ TEST_F(DialogPathBytes, OpenDialogStartsInTheCurrentFolderAndReadsFromIt) {
     EXPECT_EQ(app->workspace().drawing.LineLast, 3);      // the four walls were read
 }
 
+// "元図起動" hands the launcher the drawing's own bytes, not Qt's decoding of them.
+TEST_F(DialogPathBytes, SourceDrawingOpensByItsBytes) {
+    app->start({drawing});
+    app->window().button(3)->click();
+    ASSERT_EQ(dialogs.documents.size(), 1u);
+    EXPECT_EQ(dialogs.documents[0], drawing);
+}
+
 } // namespace
 } // namespace kestrel::test

@@ -51,8 +51,8 @@ class QueuedDialogs final : public FormDialogs {
         if (!kinds.empty()) kind = QString::fromStdString(kinds.front()), kinds.pop_front();
         return saveFile(parent, title, proposed, filters.join(QStringLiteral(";;")));
     }
-    bool openDocument(const QString& path) override {
-        documents.push_back(path.toStdString());
+    bool openDocument(const std::string& path) override {
+        documents.push_back(path);
         return true;
     }
     bool warnings(QWidget*, const QString& caption, const QStringList& lines) override {

@@ -114,7 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, "3000"}},
                  {{10, 20, 1}, {10, 20, 32}},
                  {}},
-        PlanCase{"OriginLeftOfMinusOneGivesNothing", {WallLine}, {{0, "3000"}}, {{-5, 20, 0}}, {}}),
+        PlanCase{"OriginLeftOfMinusOneGivesNothing", {WallLine}, {{0, "3000"}}, {{-5, 20, 0}}, {}},
+        // A point found at x = -1 is found, yet lies on the limit of a usable origin.
+        PlanCase{"OriginAtMinusOneGivesNothing", {WallLine}, {{0, "3000"}}, {{-1, 20, 0}}, {}},
+        PlanCase{"OriginJustRightOfMinusOneIsBuilt",
+                 {WallLine},
+                 {{0, "3000"}},
+                 {{-0.5f, 20, 0}},
+                 {{110.5f, 0, 30, 110.5f, 50, 30, 5}}}),
     [](const testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
 
 } // namespace

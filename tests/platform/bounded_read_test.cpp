@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -199,6 +200,82 @@ TEST_F(BoundedReadTest, CheckingAPipeLeavesItsBytes) {
     EXPECT_EQ(::read(keep, got, 3), 3);
     EXPECT_STREQ(got, "abc");
     ::close(keep);
+}
+
+// The buffer a drawing is read into: growing keeps what it holds, as a vector's would.
+TEST(ReadBufferTest, GrowingKeepsTheBytesRead) {
+    ReadBuffer b;
+    b.resize(5);
+    std::memcpy(b.data(), "DRAWx", 5);
+    b.resize(70000); // past the first allocation: the bytes move
+    b.resize(3);
+    b.resize(4); // within the room already made: nothing moves
+    EXPECT_EQ(std::string(b.bytes().begin(), b.bytes().end()), "DRAW");
+    EXPECT_GE(b.capacity(), 70000u);
+}
+
+struct BufferCase {
+    std::string name, bytes;
+    std::size_t limit;
+    ReadStatus status;
+    std::size_t kept;
+};
+
+class BufferReads : public BoundedReadTest, public ::testing::WithParamInterface<BufferCase> {};
+
+// Into the uncleared buffer a file reads with the statuses and bytes of readBounded: what the
+// file holds up to the limit and no more, a refused file's head with no room for the rest.
+TEST_P(BufferReads, SameStatusAndBytesAsTheVectorRead) {
+    const BufferCase& c = GetParam();
+    std::ofstream(dir / "f", std::ios::binary) << c.bytes;
+    const std::string path = (dir / "f").string();
+    const BoundedReadBuffer r = readBoundedBuffer(path, c.limit, drawingHead());
+    const BoundedRead v = readBounded(path, c.limit, drawingHead());
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(std::string(r.bytes.bytes().begin(), r.bytes.bytes().end()),
+              c.bytes.substr(0, c.kept));
+    EXPECT_EQ(v.status, r.status);
+    EXPECT_EQ(text(v), c.bytes.substr(0, c.kept));
+    if (c.status == ReadStatus::Refused) {
+        EXPECT_LT(r.bytes.capacity(), 4096u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BufferReads,
+    ::testing::Values(
+        BufferCase{"accepted", "DRAW" + pattern(300000), 1 << 22, ReadStatus::Complete, 300004},
+        BufferCase{"exactlyTheLimit", "DRAW" + pattern(196), 200, ReadStatus::Complete, 200},
+        BufferCase{"overTheLimit", "DRAW" + pattern(197), 200, ReadStatus::Truncated, 200},
+        BufferCase{"refused", "JUNK" + pattern(1 << 20), 1 << 22, ReadStatus::Refused, 4},
+        BufferCase{"shorterThanTheHead", "DRA", 1 << 22, ReadStatus::Complete, 3},
+        BufferCase{"empty", "", 1 << 22, ReadStatus::Complete, 0}),
+    [](const auto& info) { return info.param.name; });
+
+// A drawing arriving through a pipe in pieces reads whole into the buffer too.
+TEST_F(BoundedReadTest, PipeInPiecesReadsWholeIntoTheBuffer) {
+    const fs::path fifo = dir / "pipe.jwc";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string bytes = "DRAW" + pattern(200000);
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        for (std::size_t done = 0; done < bytes.size(); done += 70000) {
+            const std::size_t n = std::min<std::size_t>(70000, bytes.size() - done);
+            ASSERT_EQ(::write(fd, bytes.data() + done, n), static_cast<ssize_t>(n));
+            std::this_thread::sleep_for(10ms);
+        }
+        ::close(fd);
+    });
+    const BoundedReadBuffer r = readBoundedBuffer(fifo.string(), 1 << 20, drawingHead(), 10s);
+    writer.join();
+    EXPECT_EQ(r.status, ReadStatus::Complete);
+    EXPECT_EQ(std::string(r.bytes.bytes().begin(), r.bytes.bytes().end()), bytes);
+}
+
+TEST_F(BoundedReadTest, MissingFileCannotBeReadIntoTheBuffer) {
+    const BoundedReadBuffer r = readBoundedBuffer((dir / "none").string(), 100, drawingHead());
+    EXPECT_EQ(r.status, ReadStatus::CannotOpen);
+    EXPECT_TRUE(r.bytes.empty());
 }
 
 } // namespace

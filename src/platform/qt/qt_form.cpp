@@ -1,6 +1,7 @@
 // The handlers' view of the real window.
 #include "platform/qt/qt_form.h"
 
+#include "messages/catalogue.h"
 #include "platform/qt/qt_form_dialogs.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_path_bytes.h"
@@ -149,7 +150,8 @@ void QtForm::warningsDone() {
     window_.preview()->repaint();
     QStringList lines;
     for (const std::string& w : shown) lines << q(w);
-    if (dialogs_.warnings(&window_, QString::fromUtf8("注意"), lines)) warningsSetting_ = "off";
+    if (dialogs_.warnings(&window_, QString::fromUtf8(WarningCaption), lines))
+        warningsSetting_ = "off";
 }
 
 Answer QtForm::message(const std::string& caption, const std::string& text, Buttons b) {
@@ -176,7 +178,7 @@ std::optional<std::string> QtForm::saveDialog(const std::string& title,
 }
 
 bool QtForm::openDocument(const std::string& path) {
-    return dialogs_.openDocument(pathForDialog(path));
+    return dialogs_.openDocument(path);
 }
 
 Surface& QtForm::surface() {

@@ -1,9 +1,12 @@
 // Message boxes, file dialogs and the document launcher of the real window.
 #include "platform/qt/qt_form_dialogs.h"
 
+#include "messages/catalogue.h"
+#include "platform/document_launcher.h"
 #include "platform/qt/qt_warning_box.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QIcon>
 #include <QMessageBox>
@@ -24,9 +27,9 @@ struct ButtonChoice {
 
 constexpr std::array<ButtonChoice, 4> Choices = {{
     {QMessageBox::Ok, "OK", Answer::Ok},
-    {QMessageBox::Cancel, "キャンセル", Answer::Cancel},
-    {QMessageBox::Yes, "はい(&Y)", Answer::Yes},
-    {QMessageBox::No, "いいえ(&N)", Answer::No},
+    {QMessageBox::Cancel, window_text::Cancel, Answer::Cancel},
+    {QMessageBox::Yes, window_text::Yes, Answer::Yes},
+    {QMessageBox::No, window_text::No, Answer::No},
 }};
 
 QMessageBox::StandardButtons standardButtons(Buttons b) {
@@ -154,8 +157,13 @@ std::optional<QString> QtDialogs::saveFileOfKind(QWidget* parent, const QString&
     return dialog.selectedFiles().front();
 }
 
-bool QtDialogs::openDocument(const QString& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+bool QtDialogs::openDocument(const std::string& path) {
+    // Qt's decoding of file names replaces bytes that are no UTF-8, and the URL would name
+    // another file; such a name goes to the desktop's launcher as it is.
+    const QByteArray bytes = QByteArray::fromStdString(path);
+    const QString decoded = QFile::decodeName(bytes);
+    if (QFile::encodeName(decoded) != bytes) return launchDocument(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(decoded));
 }
 
 } // namespace kestrel

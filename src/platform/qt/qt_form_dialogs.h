@@ -22,7 +22,8 @@ class FormDialogs {
                                             const QString& folder, const QString& filter) = 0;
     virtual std::optional<QString> saveFile(QWidget* parent, const QString& title,
                                             const QString& proposedPath, const QString& filter) = 0;
-    virtual bool openDocument(const QString& path) = 0;
+    // The path is bytes: a name that is no valid UTF-8 must still open its own file.
+    virtual bool openDocument(const std::string& path) = 0;
     // A save dialog offering several kinds of file, one filter each. kind holds the
     // filter to start with and gets the one chosen; dialogs that cannot tell leave it as it is.
     virtual std::optional<QString> saveFileOfKind(QWidget* parent, const QString& title,
@@ -50,7 +51,7 @@ class QtDialogs final : public FormDialogs {
     std::optional<QString> saveFileOfKind(QWidget* parent, const QString& title,
                                           const QString& proposedPath, const QStringList& filters,
                                           QString& kind) override;
-    bool openDocument(const QString& path) override;
+    bool openDocument(const std::string& path) override;
     bool warnings(QWidget* parent, const QString& caption, const QStringList& lines) override;
 };
 

@@ -1,6 +1,7 @@
 // The live view: mouse, wheel and keys over the preview turned into view values and frames.
 #include "platform/qt/qt_live_view.h"
 
+#include "messages/catalogue.h"
 #include "perspective/kept_projection.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_main_window.h"
@@ -22,9 +23,7 @@ namespace kestrel {
 
 namespace {
 
-constexpr const char* HintText =
-    "中／Shift+左ドラッグ：角度・視点の高さ　←→ 角度±5°　↑↓ 高さ±100mm　"
-    "PgUp/PgDn・ホイール 距離×1.1";
+using window_text::LiveViewHint;
 
 // One key and what one press of it does: degrees turned, millimetres raised, distance factor.
 struct KeyStep {
@@ -46,7 +45,7 @@ void placeHint(QLabel* hint, const QWidget* preview) {
 }
 
 QLabel* makeHint(QWidget* preview) {
-    auto* hint = new QLabel(QString::fromUtf8(HintText), preview);
+    auto* hint = new QLabel(QString::fromUtf8(LiveViewHint), preview);
     hint->setObjectName(QStringLiteral("LIVEHINT"));
     hint->setTextFormat(Qt::PlainText);
     hint->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -112,7 +112,7 @@ void QtMainController::previewResized(int width, int height) {
     if (busy_) return;
     run([&] {
         ws_->view.ZoomState = ZoomStep::Idle;
-        const bool refused = ws_->view.ResultShown == 0 && ws_->drawing.LastReadOverflow == 1;
+        const bool refused = ws_->view.ResultShown == 0 && ws_->drawing.LastReadOverflow;
         DISPGRAPH(*ws_, *surface_, ws_->drawing.FileVariant, refused);
     });
 }

@@ -1,6 +1,7 @@
 // Building MAINFORM from its control table.
 #include "platform/qt/qt_main_window.h"
 
+#include "messages/catalogue.h"
 #include "platform/qt/qt_preview_widget.h"
 
 #include <QCheckBox>
@@ -68,9 +69,9 @@ constexpr std::array<ControlLayout, 28> Controls = {{
 
 // The kinds as the choice shows them, each with the name it stands for.
 constexpr std::array<std::pair<const char*, const char*>, 3> ViewKindChoices = {{
-    {"２点透視", "two-point"},
-    {"鳥瞰", "bird"},
-    {"平行投影", "parallel"},
+    {window_text::TwoPointKind, "two-point"},
+    {window_text::BirdKind, "bird"},
+    {window_text::ParallelKind, "parallel"},
 }};
 
 QComboBox* makeViewKindChoice(QWidget* parent) {
@@ -145,17 +146,17 @@ QtMainWindow::QtMainWindow(QWidget* parent) : QWidget(parent) {
 void QtMainWindow::addViewMenu() {
     auto* menuButton = new QToolButton(this);
     menuButton->setObjectName(QStringLiteral("VIEWMENU"));
-    menuButton->setText(QString::fromUtf8("表示"));
+    menuButton->setText(QString::fromUtf8(window_text::ViewMenu));
     menuButton->setPopupMode(QToolButton::InstantPopup);
     menuButton->setGeometry(536, 0, 104, 32);
     auto* menu = new QMenu(menuButton);
-    fitAction_ = menu->addAction(QString::fromUtf8("線に合わせる"));
+    fitAction_ = menu->addAction(QString::fromUtf8(window_text::FitToLines));
     fitAction_->setShortcut(QKeySequence(Qt::Key_F));
     // The key works wherever the window has the focus; an edit box keeps its own letters.
     fitAction_->setShortcutContext(Qt::WindowShortcut);
     addAction(fitAction_);
     // The preview's picture or pages to a file; the mouse buttons stay the zoom's.
-    exportAction_ = menu->addAction(QString::fromUtf8("書き出し…"));
+    exportAction_ = menu->addAction(QString::fromUtf8(window_text::ExportMenu));
     exportAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     exportAction_->setShortcutContext(Qt::WindowShortcut);
     addAction(exportAction_);

@@ -23,9 +23,9 @@ namespace kestrel {
 
 namespace {
 
-constexpr const char* DialogTitle = "書き出し";
-constexpr const char* NoteCaption = "注意";
-constexpr const char* NothingShown = "書き出す図面がありません";
+constexpr const char* DialogTitle = window_text::ExportTitle;
+constexpr const char* NoteCaption = WarningCaption;
+constexpr const char* NothingShown = window_text::NothingToExport;
 
 struct KindName {
     PreviewExportKind kind;
@@ -52,8 +52,9 @@ bool resultShown(const Workspace& ws) {
 std::string refusal(const Workspace& ws) {
     const DrawingTables& t = ws.drawing;
     if (resultShown(ws)) return {};
-    if (t.FileVariant == -1) return t.ReadProblem.empty() ? NotJwcText : t.ReadProblem;
-    if (t.LastReadOverflow != 0) return overflowMessage(t.HeaderLines);
+    if (variantOf(t) == JwcVariant::NotJwc)
+        return t.ReadProblem.empty() ? NotJwcText : t.ReadProblem;
+    if (t.LastReadOverflow) return overflowMessage(t.HeaderLines);
     return {};
 }
 
@@ -62,8 +63,8 @@ std::string refusal(const Workspace& ws) {
 std::optional<std::string> previewPng(const Workspace& ws, int width, int height) {
     auto copy = std::make_unique<Workspace>(ws);
     QtRasterSurface surface(width, height);
-    const int overflow = resultShown(*copy) ? 0 : copy->drawing.LastReadOverflow;
-    DISPGRAPH(*copy, surface, copy->drawing.FileVariant, overflow == 1);
+    const bool overflow = !resultShown(*copy) && copy->drawing.LastReadOverflow;
+    DISPGRAPH(*copy, surface, copy->drawing.FileVariant, overflow);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     if (!writePreviewPng(surface.image(), buffer)) return std::nullopt;

@@ -1,6 +1,8 @@
 // The warning box: a heading, the warnings one per row, the check box and OK.
 #include "platform/qt/qt_warning_box.h"
 
+#include "messages/catalogue.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -14,9 +16,7 @@ QtWarningBox::QtWarningBox(QWidget* parent, const QString& caption, const QStrin
     setObjectName(QStringLiteral("WARNINGBOX"));
     setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
-    auto* heading = new QLabel(QString::fromUtf8("変換はできましたが、次の所が変換されていないか、"
-                                                 "値が置き換えられました："),
-                               this);
+    auto* heading = new QLabel(QString::fromUtf8(window_text::WarningsHeading), this);
     heading->setTextFormat(Qt::PlainText);
     layout->addWidget(heading);
     auto* list = new QListWidget(this);
@@ -26,7 +26,7 @@ QtWarningBox::QtWarningBox(QWidget* parent, const QString& caption, const QStrin
     list->setWordWrap(true);
     list->setMinimumWidth(560);
     layout->addWidget(list);
-    stop_ = new QCheckBox(QString::fromUtf8("今後この注意を表示しない"), this);
+    stop_ = new QCheckBox(QString::fromUtf8(window_text::StopWarnings), this);
     stop_->setObjectName(QStringLiteral("WARNINGSOFF"));
     layout->addWidget(stop_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
