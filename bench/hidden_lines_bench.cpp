@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <sstream>
+#include <string>
 
 namespace kestrel {
 namespace {
@@ -65,6 +66,8 @@ void measure(benchmark::State& state, Run& run) {
     }
     state.counters["segments"] = run.ws->model.Line3DLast + 1;
     state.counters["lines"] = run.ws->model.PerspLineCount;
+    // 1 when the result did not fit the 20,001 slots and the conversion stopped with a message.
+    state.counters["overflow"] = run.messages.str().find("線の数が多すぎます") != std::string::npos;
 }
 
 void BM_SampleHouse(benchmark::State& state) {
@@ -82,9 +85,11 @@ void BM_Town(benchmark::State& state) {
     measure(state, run);
 }
 
-// 0 show (the plain conversion), 1 remove, 2 dashed.
+// 0 show (the plain conversion), 1 remove, 2 dashed. At full size dashed gives more pieces
+// than the slots hold, so the town of 918 boxes, the largest whose dashed result fits
+// (19,989 lines), is measured in all three modes too.
 BENCHMARK(BM_SampleHouse)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Town)->ArgsProduct({{312, 625, 1250}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Town)->ArgsProduct({{312, 625, 918, 1250}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kestrel

@@ -1,26 +1,16 @@
 // kestrel-cli render: the preview as the window would show it, saved as PNG, SVG or PDF.
 #include "cli/cli_commands.h"
 
-#include "app/drawing_load.h"
 #include "app/messages.h"
 #include "cli/command_line.h"
-#include "cli/picture_file.h"
+#include "cli/picture_entries.h"
+#include "cli/render_call.h"
 #include "cli/render_paper.h"
-#include "cli/turn_frames.h"
+#include "cli/turn_angles.h"
 #include "cli/view_options.h"
-#include "display/display_pipeline.h"
-#include "display/fit_view.h"
-#include "drawing/workspace.h"
-#include "perspective/conversion.h"
 #include "platform/batch_form.h"
 #include "platform/bounded_read.h"
 #include "platform/file_replace.h"
-#include "platform/qt/qt_preview_png.h"
-#include "platform/qt/qt_raster_surface.h"
-#include "platform/qt/qt_vector_surface.h"
-
-#include <QBuffer>
-#include <QGuiApplication>
 
 #include <array>
 #include <cctype>
@@ -51,21 +41,6 @@ constexpr const char* Usage =
     "                          [--dpi=N] [--monochrome] [--pen-widths=LIST] [--screen]\n"
     "                          [--format=png|svg|pdf|dxf] [-o OUT.png|OUT.svg|OUT.pdf|OUT.dxf|-]\n"
     "                          IN.jwc [...]\n";
-
-struct RenderCall {
-    BatchOptions view;
-    bool result = false;
-    std::string output;   // empty: PNG to standard output
-    std::string lastRead; // the drawing the window would show: the last one named
-    std::string turn;     // --turn FROM:TO:STEP
-    bool turnGiven = false;
-    std::vector<float> turnAngles;
-    // The printing options as typed, nothing when not named.
-    std::optional<std::string> dpi, penWidths, format;
-    bool screen = false, monochrome = false;
-    bool fit = false;
-    int width = 0, height = 0; // 0: the preview's size
-};
 
 bool isPngOutput(const std::string& output) {
     if (output.empty() || output == "-") return true;
@@ -119,77 +94,6 @@ std::optional<RenderCall> parse(int argc, char** argv, std::string& error, bool&
     return call;
 }
 
-// Draws what the window would show after reading the drawings: the last one, or with
-// --result the perspective of them all. Returns the number of messages given.
-int draw(const RenderCall& call, Workspace& ws, Surface& surface) {
-    BatchForm form(call.view, std::cerr, &surface);
-    form.registerInputs(ws.FileList);
-    if (call.result) {
-        BUTTON10_ON(ws, form);
-        return form.messageCount();
-    }
-    ZUMENBYOUGA(ws, form, call.lastRead);
-    // The window shows a rejected file's message on the preview; here it is said as well.
-    if (variantOf(ws.drawing) == JwcVariant::NotJwc)
-        form.message(ErrorCaption,
-                     ws.drawing.ReadProblem.empty() ? NotJwcText : ws.drawing.ReadProblem,
-                     Buttons::Ok);
-    else if (ws.drawing.LastReadOverflow)
-        form.message(ErrorCaption, overflowMessage(ws.drawing.HeaderLines), Buttons::Ok);
-    return form.messageCount();
-}
-
-// The preview as the last redraw left it: a result is drawn with no overflow flag, a drawing
-// with the one its read gave.
-void redraw(Workspace& ws, Surface& surface) {
-    const bool overflow = ws.view.ResultShown != 1 && ws.drawing.LastReadOverflow;
-    DISPGRAPH(ws, surface, ws.drawing.FileVariant, overflow);
-}
-
-struct Painted {
-    int messages = 0;
-    bool written = false;
-};
-
-// PNG: the preview's own pixels, as the commands left them, or framed on the lines.
-Painted paintPng(const RenderCall& call, QIODevice& out) {
-    QtRasterSurface surface(call.width > 0 ? call.width : 630, call.height > 0 ? call.height : 448);
-    auto ws = makeWorkspace();
-    ws->view.SurfaceWidth = static_cast<std::int16_t>(surface.width());
-    ws->view.SurfaceHeight = static_cast<std::int16_t>(surface.height());
-    Painted p;
-    p.messages = draw(call, *ws, surface);
-    if (call.fit) FITVIEW(*ws, surface);
-    p.written = out.isWritable() && writePreviewPng(surface.image(), out);
-    return p;
-}
-
-// A document keeps whatever was drawn before a clear, hidden under it: the commands draw on
-// nothing, then the preview they left is drawn once more into the document.
-Painted paintDocument(const RenderCall& call, QIODevice& out, VectorSurface::Format format) {
-    BlankSurface blank;
-    auto ws = makeWorkspace();
-    Painted p;
-    p.messages = draw(call, *ws, blank);
-    VectorSurface surface(out, format);
-    if (call.fit)
-        FITVIEW(*ws, surface);
-    else
-        redraw(*ws, surface);
-    p.written = surface.ok() && surface.finish();
-    return p;
-}
-
-Painted paintSvg(const RenderCall& call, QIODevice& out) {
-    return paintDocument(call, out, VectorSurface::Format::Svg);
-}
-
-Painted paintPdf(const RenderCall& call, QIODevice& out) {
-    return paintDocument(call, out, VectorSurface::Format::Pdf);
-}
-
-using Paint = Painted (*)(const RenderCall&, QIODevice&);
-
 constexpr std::array<std::pair<std::string_view, PaperKind>, 4> Kinds = {{{"png", PaperKind::Png},
                                                                           {"svg", PaperKind::Svg},
                                                                           {"pdf", PaperKind::Pdf},
@@ -224,12 +128,12 @@ std::optional<PaperKind> kindFor(const RenderCall& call, std::string& error) {
 // The preview's own pictures: PNG without --dpi, and SVG or PDF with --screen.
 // --fit frames the preview's view, which a page at true scale cannot do: it asks for the
 // preview's picture too.
-Paint screenPaint(const RenderCall& call, PaperKind kind) {
-    if (kind == PaperKind::Png && !call.dpi) return paintPng;
-    if (!call.screen && !call.fit) return nullptr;
-    if (kind == PaperKind::Svg) return paintSvg;
-    if (kind == PaperKind::Pdf) return paintPdf;
-    return nullptr;
+std::optional<ScreenPicture> screenPicture(const RenderCall& call, PaperKind kind) {
+    if (kind == PaperKind::Png && !call.dpi) return ScreenPicture::Png;
+    if (!call.screen && !call.fit) return std::nullopt;
+    if (kind == PaperKind::Svg) return ScreenPicture::Svg;
+    if (kind == PaperKind::Pdf) return ScreenPicture::Pdf;
+    return std::nullopt;
 }
 
 // A whole number of dots per inch from 1 to 2400.
@@ -263,10 +167,6 @@ std::optional<PaperRequest> paperRequest(const RenderCall& call, PaperKind kind,
     return r;
 }
 
-bool toStandardOutput(const RenderCall& call) {
-    return call.output.empty() || call.output == "-";
-}
-
 // The file is replaced whole or left as it was; standard output gets the bytes as they are.
 int writePaper(const RenderCall& call, const PaperRequest& request) {
     const PaperOutput out = paintPaper(request);
@@ -289,21 +189,6 @@ int writePaper(const RenderCall& call, const PaperRequest& request) {
     return out.messages > 0 ? ExitFailed : ExitConverted;
 }
 
-// The picture is made in memory, so a file appears whole or not at all, through the one
-// routine that replaces files; the name is used as the bytes given.
-int writeOutput(const RenderCall& call, Paint paint) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    const Painted p = paint(call, buffer);
-    const std::string path = toStandardOutput(call) ? "-" : call.output;
-    if (!p.written) {
-        std::cerr << path << ": " << cannotSaveText(path) << '\n';
-        return ExitBadCall;
-    }
-    if (!savePicture(path, buffer.data())) return ExitBadCall;
-    return p.messages > 0 ? ExitFailed : ExitConverted;
-}
-
 // A drawing that cannot be read is a bad call, not a conversion failure.
 bool inputsReadable(const RenderCall& call) {
     for (const std::string& path : call.view.inputs) {
@@ -312,16 +197,6 @@ bool inputsReadable(const RenderCall& call) {
         return false;
     }
     return true;
-}
-
-// Fonts and painting need a GUI application, though no window is ever shown.
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "kestrel-cli";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
 }
 
 } // namespace
@@ -342,14 +217,14 @@ int runRender(int argc, char** argv) {
         return ExitBadCall;
     }
     if (!inputsReadable(*call)) return ExitBadCall;
-    // Only the preview's pictures are painted by Qt; printed pages need no application. A
-    // turn's frames are the preview's pictures, one per angle.
-    const Paint paint = screenPaint(*call, *kind);
-    if (call->turnGiven || paint) ensureApplication();
-    if (call->turnGiven)
-        return writeTurnFrames(call->view, call->output, call->turnAngles,
-                               {call->fit, call->width, call->height});
-    if (paint) return writeOutput(*call, paint);
+    // Only the preview's pictures are painted by Qt; printed pages need none of it. A turn's
+    // frames are the preview's pictures, one per angle.
+    const std::optional<ScreenPicture> screen = screenPicture(*call, *kind);
+    if (call->turnGiven || screen) {
+        const PictureEntries* pictures = pictureEntries();
+        if (!pictures) return ExitBadCall;
+        return call->turnGiven ? pictures->turn(*call) : pictures->screen(*call, *screen);
+    }
     return writePaper(*call, *request);
 }
 

@@ -156,7 +156,8 @@ void DISPGRAPH(Workspace& ws, Surface& s, std::int16_t FileVariant, bool overflo
     if (v.ResultShown == 1) return drawResult(ws, s);
     if (notJwc) return drawNotJwc(ws.drawing, v, s);
     if (overflow) return drawOverflow(ws.drawing, v, s);
-    drawDrawing(ws, s);
+    // The command line reads a drawing onto a blank preview before printing it.
+    if (s.keepsDrawing()) drawDrawing(ws, s);
 }
 
 } // namespace kestrel

@@ -189,6 +189,7 @@ void drawDrawingPage(const DrawingTables& t, const PaperStyle& style, PaperSurfa
     const PaperPage page = paperPageOf(t);
     const LayerShows shows = layerShows(t);
     s.beginPage(page.width, page.height);
+    if (t.TextLast >= 0) s.textsFollow();
     Pens pens(s);
     const int lines = std::clamp(t.LineLast + 1, 0, static_cast<int>(t.LineTable.size()));
     // Greyed elements first, each kind in its turn, so that coloured ones lie over them.

@@ -10,8 +10,6 @@ namespace {
 
 // Enough cells for 20,000 items at about one each, and a bound on the grid's memory.
 constexpr int MaxCellsPerSide = 512;
-// An item over more cells than this is offered to every query instead.
-constexpr long long MaxCellsPerItem = 256;
 
 bool finite(const Box2& b) {
     return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
@@ -80,6 +78,28 @@ void BoxGrid::insert(int item, const Box2& box) {
             cells_[static_cast<std::size_t>(c) * rows_ + r].push_back(item);
 }
 
+bool BoxGrid::cellsOf(const Box2& box, long long limit, std::vector<Cell>& out) const {
+    out.clear();
+    Span s;
+    if (!cellSpan(box, s)) return true;
+    if (static_cast<long long>(s.c1 - s.c0 + 1) * (s.r1 - s.r0 + 1) > limit) return false;
+    for (int c = s.c0; c <= s.c1; ++c)
+        for (int r = s.r0; r <= s.r1; ++r) out.push_back({c * rows_ + r, cellRect(c, r)});
+    return true;
+}
+
+Box2 BoxGrid::cellBox(int index) const {
+    return cellRect(index / rows_, index % rows_);
+}
+
+Box2 BoxGrid::cellRect(int c, int r) const {
+    const auto edge = [](int i, int count, double origin, double size) {
+        return i == 0 ? -HUGE_VAL : i == count ? HUGE_VAL : origin + i * size;
+    };
+    return {edge(c, columns_, bounds_.x0, cellW_), edge(r, rows_, bounds_.y0, cellH_),
+            edge(c + 1, columns_, bounds_.x0, cellW_), edge(r + 1, rows_, bounds_.y0, cellH_)};
+}
+
 void BoxGrid::collectCells(int column, int r0, int r1, std::vector<int>& out) const {
     for (int r = r0; r <= r1; ++r) {
         const auto& cell = cells_[static_cast<std::size_t>(column) * rows_ + r];
@@ -94,8 +114,7 @@ void BoxGrid::collect(const Box2& box, std::vector<int>& out) const {
     for (int c = s.c0; c <= s.c1; ++c) collectCells(c, s.r0, s.r1, out);
 }
 
-void BoxGrid::collectAlong(Vec2 a, Vec2 b, double pad, std::vector<int>& out) const {
-    out.insert(out.end(), wide_.begin(), wide_.end());
+template <class Visit> void BoxGrid::visitAlong(Vec2 a, Vec2 b, double pad, Visit visit) const {
     Box2 box;
     box.add(a), box.add(b);
     Span s;
@@ -112,9 +131,19 @@ void BoxGrid::collectAlong(Vec2 a, Vec2 b, double pad, std::vector<int>& out) co
         }
         const double lo = std::min(ya, yb) - pad, hi = std::max(ya, yb) + pad;
         if (!std::isfinite(lo) || !std::isfinite(hi)) continue;
-        collectCells(c, cellOf(lo, bounds_.y0, cellH_, rows_),
-                     cellOf(hi, bounds_.y0, cellH_, rows_), out);
+        visit(c, cellOf(lo, bounds_.y0, cellH_, rows_), cellOf(hi, bounds_.y0, cellH_, rows_));
     }
+}
+
+void BoxGrid::collectAlong(Vec2 a, Vec2 b, double pad, std::vector<int>& out) const {
+    out.insert(out.end(), wide_.begin(), wide_.end());
+    visitAlong(a, b, pad, [&](int c, int r0, int r1) { collectCells(c, r0, r1, out); });
+}
+
+void BoxGrid::cellsAlong(Vec2 a, Vec2 b, double pad, std::vector<int>& out) const {
+    visitAlong(a, b, pad, [&](int c, int r0, int r1) {
+        for (int r = r0; r <= r1; ++r) out.push_back(c * rows_ + r);
+    });
 }
 
 } // namespace kestrel::model

@@ -33,12 +33,35 @@ class BoxGrid {
     // Every item whose cells the segment a-b, widened by pad, passes through.
     void collectAlong(Vec2 a, Vec2 b, double pad, std::vector<int>& out) const;
 
+    // A cell as its number and its rectangle. The cells at the border reach out for ever,
+    // since everything beyond the bounds falls in them.
+    struct Cell {
+        int index;
+        Box2 box;
+    };
+    // An item over more cells than this is kept aside and offered to every query instead.
+    static constexpr long long MaxCellsPerItem = 256;
+
+    // The cells the box meets, or false (and none) when it meets more than `limit`.
+    bool cellsOf(const Box2& box, long long limit, std::vector<Cell>& out) const;
+    // The numbers of the cells that collectAlong takes its items from.
+    void cellsAlong(Vec2 a, Vec2 b, double pad, std::vector<int>& out) const;
+    std::size_t cellCount() const { return cells_.size(); }
+    // The rectangle of cell `index`, as cellsOf gives it.
+    Box2 cellBox(int index) const;
+    // The size of the cells inside the border.
+    double cellWidth() const { return cellW_; }
+    double cellHeight() const { return cellH_; }
+
   private:
     struct Span {
         int c0, c1, r0, r1;
     };
     bool cellSpan(const Box2& box, Span& s) const;
+    Box2 cellRect(int column, int row) const;
     void collectCells(int column, int r0, int r1, std::vector<int>& out) const;
+    // Calls visit(column, first row, last row) for each column the widened segment crosses.
+    template <class Visit> void visitAlong(Vec2 a, Vec2 b, double pad, Visit visit) const;
 
     Box2 bounds_;
     int columns_ = 1, rows_ = 1;

@@ -78,6 +78,9 @@ struct PreparedFace {
     // No point of the face, nor any within the outline margin of it, lies nearer than this:
     // a point no deeper than it cannot be covered by the face.
     double coverDepth = 0;
+    // How far beyond the face's picture box the outline margin can carry a covered point's
+    // picture; NaN when no such bound holds (the face reaches the near plane or behind the eye).
+    double pictureReach = 0;
     bool crossesNear = false;
 
     Vec2 local(Vec3 p) const {
@@ -99,6 +102,18 @@ void addImageEdge(const Camera& cam, PreparedFace& f, Vec3 a, Vec3 b) {
     f.edges.push_back(e);
     f.box.add(e.a), f.box.add(e.b);
     f.minDepth = std::min({f.minDepth, a.y, b.y});
+}
+
+// A point within `slack` of the face moves on the picture by at most slack (|d| + |x / y|
+// |d|) / y along x, and likewise along the other axis, where y is its depth (at least the
+// cover depth) and |x / y| is largest at a corner of the picture.
+double pictureReach(const Camera& cam, const PreparedFace& f, double slack) {
+    if (cam.parallel) return slack;
+    if (f.crossesNear || !(f.coverDepth > 0)) return NAN;
+    const double across = std::max(std::fabs(f.box.x0 - cam.X0), std::fabs(f.box.x1 - cam.X0));
+    const double up =
+        std::max(std::fabs(f.box.y0 - cam.h - cam.Y0), std::fabs(f.box.y1 - cam.h - cam.Y0));
+    return slack * (std::fabs(cam.d) + std::max(across, up)) / f.coverDepth;
 }
 
 bool prepare(const Camera& cam, const model::Face& face, PreparedFace& f) {
@@ -127,6 +142,7 @@ bool prepare(const Camera& cam, const model::Face& face, PreparedFace& f) {
     // depth; the last term covers the rounding of the depths themselves.
     const double slack = Tol * (length(f.u) + length(f.v));
     f.coverDepth = f.minDepth - slack - 1e-9 * (1 + std::fabs(f.minDepth) + slack);
+    f.pictureReach = pictureReach(cam, f, slack);
     return !f.edges.empty() && std::isfinite(f.box.x0) && std::isfinite(f.box.x1) &&
            std::isfinite(f.box.y0) && std::isfinite(f.box.y1);
 }
@@ -234,6 +250,72 @@ void planeCuts(const Camera& cam, const Clipped& c, const PreparedFace& f,
     if (std::fabs(beta) > 0) addIfInside(cuts, c.pictureFraction(-alpha / beta));
 }
 
+// The eye-space point of the face's plane on the ray of picture point q; its depth is not
+// finite when the ray runs along the plane.
+Vec3 planePointAt(const Camera& cam, const PreparedFace& f, Vec2 q) {
+    if (cam.parallel) {
+        const double x = q.x - cam.X0, z = q.y - cam.Y0;
+        return {x, (f.k - f.n.x * x - f.n.z * z) / f.n.y, z};
+    }
+    const Vec3 r{(q.x - cam.X0) / cam.d, 1, (q.y - cam.h - cam.Y0) / cam.d};
+    return (f.k / dot(f.n, r)) * r;
+}
+
+struct DepthRange {
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+};
+
+// The depths of the face's plane over a picture rectangle. They are reached at its corners,
+// as the inverse depth is affine on the picture (the depth itself in a parallel view); false
+// when the plane does not lie in front of the eye over all of the rectangle.
+bool planeDepths(const Camera& cam, const PreparedFace& f, const Box2& r, DepthRange& out) {
+    for (const Vec2 q : {Vec2{r.x0, r.y0}, Vec2{r.x1, r.y0}, Vec2{r.x0, r.y1}, Vec2{r.x1, r.y1}}) {
+        const double y = planePointAt(cam, f, q).y;
+        if (!std::isfinite(y) || !(cam.parallel || y > 0)) return false;
+        out.lo = std::min(out.lo, y), out.hi = std::max(out.hi, y);
+    }
+    return true;
+}
+
+// True when segment a-b meets the rectangle, or passes too near to tell.
+bool meetsBox(Vec2 a, Vec2 b, const Box2& r) {
+    if (std::max(a.x, b.x) < r.x0 || std::min(a.x, b.x) > r.x1 || std::max(a.y, b.y) < r.y0 ||
+        std::min(a.y, b.y) > r.y1)
+        return false;
+    int sides = 0;
+    for (const Vec2 q : {Vec2{r.x0, r.y0}, Vec2{r.x1, r.y0}, Vec2{r.x0, r.y1}, Vec2{r.x1, r.y1}}) {
+        const double side = cross(b - a, q - a);
+        sides |= side > 0 ? 1 : side < 0 ? 2 : 3;
+    }
+    return sides == 3;
+}
+
+// True when the face covers every point whose picture lies in the rectangle and that lies
+// more than the tolerance behind the plane's deepest point over it, which is `depth`.
+bool coversRectangle(const Camera& cam, const PreparedFace& f, const Box2& r, double& depth) {
+    if (r.x0 < f.box.x0 || r.x1 > f.box.x1 || r.y0 < f.box.y0 || r.y1 > f.box.y1) return false;
+    for (const ImageEdge& e : f.edges)
+        if (meetsBox(e.a, e.b, r)) return false;
+    DepthRange range;
+    if (!planeDepths(cam, f, r, range)) return false;
+    // What covers() counts as seen edge on, with room to spare, anywhere in the rectangle.
+    const auto rayLength = [&](double x, double y) {
+        const double across = (x - cam.X0) / cam.d, up = (y - cam.h - cam.Y0) / cam.d;
+        return std::sqrt(1 + across * across + up * up);
+    };
+    const double longest = std::max({rayLength(r.x0, r.y0), rayLength(r.x1, r.y0),
+                                     rayLength(r.x0, r.y1), rayLength(r.x1, r.y1)});
+    if (cam.parallel ? !(std::fabs(f.n.y) > 1e-9 * f.nLength)
+                     : !(std::fabs(f.k) > 1e-9 * f.nLength * range.hi * longest))
+        return false;
+    // No outline edge crosses the rectangle, so its centre says whether it is inside.
+    const Vec2 centre{(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2};
+    if (!model::insideOutlines(f.face->outlines, f.local(planePointAt(cam, f, centre)), 0))
+        return false;
+    depth = range.hi;
+    return true;
+}
+
 // Boxes known to be neither empty nor unbounded.
 bool overlap(const Box2& a, const Box2& b) {
     return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
@@ -271,22 +353,193 @@ void settle(std::vector<Run>& runs, double pictureLength) {
     }
 }
 
+// The grid of face pictures. Each cell lists the faces that may cover a point whose picture
+// falls in it, except those that a face covering the whole cell hides there: wherever such a
+// face would cover a point of the cell, the nearer one covers it too. And where a segment
+// lies wholly behind that face within a cell, the face alone answers for the cell. Leaving
+// faces out so changes no answer and saves their cuts and tests.
+class FaceIndex {
+  public:
+    FaceIndex(const Camera& cam, const std::vector<PreparedFace>& faces, const Box2& bounds)
+        : grid_(bounds, faces.size()), cover_(grid_.cellCount(), {HUGE_VAL, -1}),
+          listed_(faces.size()), needed_(faces.size(), 0), always_(faces.size(), false) {
+        findCovers(cam, faces);
+        std::vector<std::pair<int, Entry>> placed;
+        for (std::size_t i = 0; i < faces.size(); ++i)
+            add(cam, faces[i], static_cast<int>(i), placed);
+        fill(placed);
+    }
+
+    // The faces the segment's picture meets, once each: those whose own cells (their picture
+    // box widened by the tolerance) it passes, less those needed in none of the cells it
+    // passes.
+    void along(const Clipped& c, std::vector<int>& out) {
+        out.assign(wide_.begin(), wide_.end());
+        cells_.clear();
+        grid_.cellsAlong(c.ia, c.ib, Tol, cells_);
+        listed_.next();
+        ++query_;
+        for (int cell : cells_) markNeeded(c, cell);
+        for (int cell : cells_)
+            for (const Entry& e : entriesOf(cell))
+                if (e.listed && isNeeded(e.face) && listed_.firstTime(e.face))
+                    out.push_back(e.face);
+    }
+
+  private:
+    struct Entry {
+        int face;
+        bool listed; // one of the face's own cells, through which segments find it
+        bool needed; // not hidden here by the cell's cover
+    };
+    // The face that covers everything in the cell behind `depth`, the least such depth.
+    struct Cover {
+        double depth;
+        int face;
+    };
+    using Cells = std::vector<model::BoxGrid::Cell>;
+    static constexpr long long MaxCells = model::BoxGrid::MaxCellsPerItem;
+
+    bool isNeeded(int face) const {
+        const auto i = static_cast<std::size_t>(face);
+        return needed_[i] == query_ || always_[i];
+    }
+
+    void markNeeded(const Clipped& c, int cell) {
+        const Cover& cover = cover_[static_cast<std::size_t>(cell)];
+        if (cover.face >= 0 && behind(c, grid_.cellBox(cell), cover.depth)) {
+            needed_[static_cast<std::size_t>(cover.face)] = query_;
+            return;
+        }
+        for (const Entry& e : entriesOf(cell))
+            if (e.needed) needed_[static_cast<std::size_t>(e.face)] = query_;
+    }
+
+    void findCovers(const Camera& cam, const std::vector<PreparedFace>& faces) {
+        Cells cells;
+        for (std::size_t i = 0; i < faces.size(); ++i) {
+            const PreparedFace& f = faces[i];
+            if (f.crossesNear ||
+                !(cam.parallel || f.minDepth > std::max(double(cam.nearDepth), 0.0) + Tol) ||
+                f.box.x1 - f.box.x0 < grid_.cellWidth() || f.box.y1 - f.box.y0 < grid_.cellHeight())
+                continue;
+            if (!grid_.cellsOf(f.box.padded(Tol), MaxCells, cells)) continue;
+            for (const auto& [index, box] : cells) {
+                Cover& cover = cover_[static_cast<std::size_t>(index)];
+                double depth = 0;
+                if (bounded(box) && coversRectangle(cam, f, rounded(box), depth) &&
+                    depth < cover.depth)
+                    cover = {depth, static_cast<int>(i)};
+            }
+        }
+    }
+
+    // A face goes into its own cells and into those its outline margin reaches on the
+    // picture, so that every cell where it may cover a point says whether it is needed there.
+    void add(const Camera& cam, const PreparedFace& f, int i,
+             std::vector<std::pair<int, Entry>>& placed) {
+        Cells& own = own_;
+        Cells& reach = reach_;
+        if (!grid_.cellsOf(f.box.padded(Tol), MaxCells, own)) {
+            wide_.push_back(i);
+            return;
+        }
+        const double margin = f.pictureReach * (1 + 1e-6);
+        if (!std::isfinite(margin) ||
+            !grid_.cellsOf(f.box.padded(std::max(Tol, margin)), MaxCells, reach)) {
+            // Without a bound on where it may cover points, the face is needed everywhere.
+            always_[static_cast<std::size_t>(i)] = true;
+            for (const auto& cell : own) placed.push_back({cell.index, {i, true, true}});
+            return;
+        }
+        for (const auto& [index, box] : reach) {
+            const bool listed =
+                std::binary_search(own.begin(), own.end(), index, [](const auto& a, const auto& b) {
+                    return indexOf(a) < indexOf(b);
+                });
+            const Cover& cover = cover_[static_cast<std::size_t>(index)];
+            const bool hidden = cover.face >= 0 && hiddenIn(cam, f, box, cover.depth);
+            placed.push_back({index, {i, listed, !hidden}});
+        }
+    }
+
+    // The entries by cell, in the order of the faces, each cell's a run of one array.
+    void fill(const std::vector<std::pair<int, Entry>>& placed) {
+        start_.assign(grid_.cellCount() + 1, 0);
+        for (const auto& p : placed) ++start_[static_cast<std::size_t>(p.first) + 1];
+        for (std::size_t i = 1; i < start_.size(); ++i) start_[i] += start_[i - 1];
+        entries_.resize(placed.size());
+        std::vector<std::size_t> next(start_.begin(), start_.end() - 1);
+        for (const auto& p : placed) entries_[next[static_cast<std::size_t>(p.first)]++] = p.second;
+    }
+    std::span<const Entry> entriesOf(int cell) const {
+        const auto i = static_cast<std::size_t>(cell);
+        return {entries_.data() + start_[i], start_[i + 1] - start_[i]};
+    }
+
+    static int indexOf(int i) { return i; }
+    static int indexOf(const model::BoxGrid::Cell& c) { return c.index; }
+
+    static bool bounded(const Box2& b) {
+        return std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) &&
+               std::isfinite(b.y1);
+    }
+    // A cell widened by far more than the rounding of a picture coordinate, so that every
+    // point the grid puts in the cell lies inside it.
+    static Box2 rounded(const Box2& b) {
+        return b.padded(1e-9 * (b.x1 - b.x0 + b.y1 - b.y0 + std::fabs(b.x0) + std::fabs(b.y0) +
+                                std::fabs(b.x1) + std::fabs(b.y1)));
+    }
+    // True when a point at `depth` or deeper is more than the tolerance behind the cover.
+    static bool beyond(double depth, double cover) {
+        return depth > cover + Tol * (1 + 1e-6) + 1e-9 * (1 + std::fabs(depth) + std::fabs(cover));
+    }
+
+    // True when every point in the cell that the face could cover lies beyond the cover.
+    static bool hiddenIn(const Camera& cam, const PreparedFace& f, const Box2& box, double cover) {
+        double nearest = f.coverDepth;
+        if (beyond(nearest, cover)) return true;
+        DepthRange range;
+        if (bounded(box) && planeDepths(cam, f, rounded(box), range))
+            nearest = std::max(nearest, range.lo);
+        return beyond(nearest, cover);
+    }
+
+    // True when the part of the segment whose picture lies in the cell lies beyond the cover:
+    // the picture is clipped to the cell, and depth changes monotonically along it.
+    static bool behind(const Clipped& c, const Box2& cell, double cover) {
+        if (!bounded(cell)) return false;
+        const Box2 r = rounded(cell);
+        double t0 = 0, t1 = 1;
+        const Vec2 d = c.ib - c.ia;
+        const auto clipAxis = [&](double p, double dp, double lo, double hi) {
+            if (dp == 0) return lo <= p && p <= hi;
+            double u0 = (lo - p) / dp, u1 = (hi - p) / dp;
+            if (u0 > u1) std::swap(u0, u1);
+            t0 = std::max(t0, u0), t1 = std::min(t1, u1);
+            return t0 <= t1;
+        };
+        if (!clipAxis(c.ia.x, d.x, r.x0, r.x1) || !clipAxis(c.ia.y, d.y, r.y0, r.y1)) return true;
+        return beyond(std::min(c.at(t0).y, c.at(t1).y), cover);
+    }
+
+    model::BoxGrid grid_;
+    std::vector<Entry> entries_;
+    std::vector<std::size_t> start_; // cell i's entries are [start_[i], start_[i + 1])
+    std::vector<Cover> cover_;
+    Cells own_, reach_;
+    std::vector<int> wide_;
+    std::vector<int> cells_;
+    model::SeenStamps listed_;
+    std::vector<std::uint32_t> needed_; // the query that last found the face needed
+    std::vector<bool> always_;
+    std::uint32_t query_ = 0;
+};
+
 class Pass {
   public:
     Pass(const Projection& p, std::span<const model::Face> faces)
-        : p_(p), cam_(p), grid_(Box2{}, 0), seen_(faces.size()) {
-        Box2 bounds;
-        for (const model::Face& face : faces) {
-            PreparedFace f;
-            if (!prepare(cam_, face, f)) continue;
-            bounds.add(f.box);
-            reach_.push_back({f.box, f.minDepth});
-            faces_.push_back(std::move(f));
-        }
-        grid_ = model::BoxGrid(bounds, faces_.size());
-        for (std::size_t i = 0; i < faces_.size(); ++i)
-            grid_.insert(static_cast<int>(i), faces_[i].box.padded(Tol));
-    }
+        : p_(p), cam_(p), faces_(prepareAll(faces)), index_(cam_, faces_, bounds_) {}
 
     void run(int index, const Line3DRecord& s, std::vector<SegmentPiece>& out) {
         LineRecord line;
@@ -301,6 +554,18 @@ class Pass {
     }
 
   private:
+    std::vector<PreparedFace> prepareAll(std::span<const model::Face> faces) {
+        std::vector<PreparedFace> prepared;
+        for (const model::Face& face : faces) {
+            PreparedFace f;
+            if (!prepare(cam_, face, f)) continue;
+            bounds_.add(f.box);
+            reach_.push_back({f.box, f.minDepth});
+            prepared.push_back(std::move(f));
+        }
+        return prepared;
+    }
+
     // The runs of the segment into runs_.
     void classify(const Clipped& c) {
         candidates(c);
@@ -327,15 +592,14 @@ class Pass {
         found_.clear();
         near_.clear();
         lastCover_ = nullptr;
-        grid_.collectAlong(c.ia, c.ib, Tol, found_);
-        seen_.next();
+        index_.along(c, found_);
         Box2 box;
         box.add(c.ia), box.add(c.ib);
         box_ = box.padded(Tol);
         const double farthest = std::max(c.a.y, c.b.y);
         for (int i : found_) {
             const Reach& r = reach_[static_cast<std::size_t>(i)];
-            if (overlap(r.box, box_) && r.minDepth < farthest && seen_.firstTime(i))
+            if (overlap(r.box, box_) && r.minDepth < farthest)
                 near_.push_back({faces_[static_cast<std::size_t>(i)].coverDepth,
                                  &faces_[static_cast<std::size_t>(i)]});
         }
@@ -385,10 +649,10 @@ class Pass {
         Box2 box;
         double minDepth;
     };
-    std::vector<PreparedFace> faces_;
     std::vector<Reach> reach_;
-    model::BoxGrid grid_;
-    model::SeenStamps seen_;
+    Box2 bounds_; // of every face's picture
+    std::vector<PreparedFace> faces_;
+    FaceIndex index_;
     std::vector<int> found_;
     struct Near {
         double coverDepth;

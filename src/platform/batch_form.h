@@ -29,6 +29,7 @@ class BlankSurface final : public Surface {
     void setFontHeight(int pixels) override { fontHeight_ = pixels; }
     int fontHeight() const override { return fontHeight_; }
     void text(std::string_view, float, float, int, int) override {}
+    bool keepsDrawing() const override { return false; }
 
   private:
     int width_, height_;

@@ -11,7 +11,7 @@ typedef struct _cairo cairo_t;
 
 namespace kestrel {
 
-class CairoPaperSurface final : public PaperSurface {
+class CairoPaperSurface final : public PaperDocument {
   public:
     enum class Format { Pdf, Svg, Png };
 
@@ -36,7 +36,7 @@ class CairoPaperSurface final : public PaperSurface {
 
     // Ends the document; the file's bytes, or false when Cairo reported an error. SVG and PNG
     // hold the last page begun.
-    bool finish(std::string& bytes);
+    bool finish(std::string& bytes) override;
 
   private:
     void startSurface(double widthMm, double heightMm);

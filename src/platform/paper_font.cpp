@@ -153,4 +153,9 @@ std::string PaperFont::subset() const {
     return bytes;
 }
 
+std::future<std::unique_ptr<PaperFont>> openAhead(std::string_view family) {
+    return std::async(std::launch::async,
+                      [name = std::string(family)] { return PaperFont::open(name); });
+}
+
 } // namespace kestrel

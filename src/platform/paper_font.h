@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,5 +51,9 @@ class PaperFont {
     PaperFontMetrics metrics_;
     std::string name_;
 };
+
+// The family's font looked up on a thread of its own, for pages that will soon need it:
+// fontconfig reads its whole configuration first, some milliseconds.
+std::future<std::unique_ptr<PaperFont>> openAhead(std::string_view family);
 
 } // namespace kestrel

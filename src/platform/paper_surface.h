@@ -4,6 +4,7 @@
 
 #include "platform/palette.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,15 @@ class PaperSurface {
     // stretched along its base line to width when width > 0.
     virtual void text(std::string_view utf8, double x, double y, double angle, double height,
                       double width, Rgb colour) = 0;
+    // Texts are to come: a surface may find its font meanwhile.
+    virtual void textsFollow() {}
+};
+
+// Pages that make a whole document, ended by finish.
+class PaperDocument : public PaperSurface {
+  public:
+    // Ends the document; its bytes, or false when it could not be made.
+    virtual bool finish(std::string& bytes) = 0;
 };
 
 } // namespace kestrel

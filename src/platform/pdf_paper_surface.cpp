@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace kestrel {
 
@@ -111,7 +112,9 @@ std::vector<double> glyphStarts(const std::vector<PaperGlyph>& glyphs, double wi
 
 } // namespace
 
-PdfPaperSurface::PdfPaperSurface() {
+// Deflating a full page's content whole after drawing it was a third of its time; deflate's
+// window is 32 KiB, so pieces of a hundred kilobytes pack as tightly as the whole would.
+PdfPaperSurface::PdfPaperSurface(std::size_t pieceBytes) : pieceBytes_(pieceBytes) {
     out_ = "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
     offsets_.assign(InfoObject + 1, 0);
 }
@@ -128,23 +131,31 @@ void PdfPaperSurface::beginObject(int id) {
     put(out_, id), out_ += " 0 obj\n";
 }
 
+PdfPaperSurface::Packed PdfPaperSurface::packedOf(std::string data) {
+    std::string packed = deflated(data);
+    if (packed.empty() && !data.empty()) return {std::move(data), false};
+    return {std::move(packed), true};
+}
+
 void PdfPaperSurface::writeStream(int id, const std::string& data, const std::string& extra) {
-    const std::string packed = deflated(data);
-    const bool flate = !packed.empty() || data.empty();
-    const std::string& body = flate ? packed : data;
+    writePacked(id, packedOf(data), extra);
+}
+
+void PdfPaperSurface::writePacked(int id, const Packed& packed, const std::string& extra) {
     beginObject(id);
-    out_ += "<< /Length ", put(out_, static_cast<long long>(body.size()));
-    if (flate) out_ += " /Filter /FlateDecode";
+    out_ += "<< /Length ", put(out_, static_cast<long long>(packed.bytes.size()));
+    if (packed.flate) out_ += " /Filter /FlateDecode";
     out_ += extra + " >>\nstream\n";
-    out_ += body;
+    out_ += packed.bytes;
     out_ += "\nendstream\nendobj\n";
 }
 
 void PdfPaperSurface::beginPage(double widthMm, double heightMm) {
     if (pageOpen_) endPage();
-    pages_.push_back({widthMm * PointsPerMm, heightMm * PointsPerMm, newObject()});
+    pages_.push_back({widthMm * PointsPerMm, heightMm * PointsPerMm, {newObject()}});
     pageOpen_ = true;
     content_.clear();
+    pieces_.clear();
     // Millimetres from the top-left corner, y downwards, in hundredths.
     put(content_, PointsPerMm / Units, 10), content_ += " 0 0 ";
     put(content_, -PointsPerMm / Units, 10), content_ += " 0 ";
@@ -156,9 +167,23 @@ void PdfPaperSurface::beginPage(double widthMm, double heightMm) {
 void PdfPaperSurface::endPage() {
     if (!pageOpen_) return;
     endRun();
-    writeStream(pages_.back().contents, content_);
+    const std::vector<int>& ids = pages_.back().contents;
+    for (std::size_t i = 0; i < pieces_.size(); ++i) writePacked(ids[i], pieces_[i].get(), {});
+    pieces_.clear();
+    writeStream(ids.back(), content_);
     content_.clear();
     pageOpen_ = false;
+}
+
+// A reader joins a page's streams into one before reading them, so a piece may end between
+// any two operations, within a path too: ending the path there would paint the pieces'
+// overlapping edges twice.
+void PdfPaperSurface::cutWhenLong() {
+    if (content_.size() < pieceBytes_) return;
+    pieces_.push_back(std::async(std::launch::async, packedOf, std::move(content_)));
+    content_ = std::string();
+    content_.reserve(pieceBytes_ + pieceBytes_ / 8);
+    pages_.back().contents.push_back(newObject());
 }
 
 void PdfPaperSurface::endRun() {
@@ -207,6 +232,7 @@ void PdfPaperSurface::point(double x, double y) {
 
 void PdfPaperSurface::line(double x1, double y1, double x2, double y2) {
     if (!pageOpen_ || !std::isfinite(x1 + y1 + x2 + y2)) return;
+    cutWhenLong();
     point(x1, y1), content_ += " m ";
     putPoint(content_, x2, y2), content_ += " l\n";
 }
@@ -214,6 +240,7 @@ void PdfPaperSurface::line(double x1, double y1, double x2, double y2) {
 void PdfPaperSurface::arc(const PaperArc& a) {
     if (!pageOpen_ || !std::isfinite(a.cx + a.cy + a.rx + a.ry + a.tilt + a.start + a.end)) return;
     if (!(std::abs(a.rx) > 0)) return;
+    cutWhenLong();
     const PaperEllipse e{a};
     const int n = curvePieces(std::max(std::abs(a.rx), std::abs(a.ry)), a.end - a.start);
     const double step = (a.end - a.start) / n, k = 4.0 / 3 * std::tan(step / 4);
@@ -235,6 +262,7 @@ void PdfPaperSurface::arc(const PaperArc& a) {
 // are one path.
 void PdfPaperSurface::dot(double x, double y, double radius, Rgb colour) {
     if (!pageOpen_ || !std::isfinite(x + y + radius) || !(radius > 0)) return;
+    cutWhenLong();
     if (run_ != Run::Dots || colour != stroke_ || radius != dotRadius_) {
         endRun();
         run_ = Run::Dots, dotRadius_ = radius;
@@ -246,6 +274,10 @@ void PdfPaperSurface::dot(double x, double y, double radius, Rgb colour) {
     putPoint(content_, x, y), content_ += " l\n";
 }
 
+void PdfPaperSurface::textsFollow() {
+    if (!fontLooked_ && !fontComing_.valid()) fontComing_ = openAhead(FontFamily);
+}
+
 // Glyphs keep the font's shapes and are spread along the base line to its width, each start
 // moved by a TJ adjustment; the text matrix turns the glyphs upright in y-down page space.
 void PdfPaperSurface::text(std::string_view utf8, double x, double y, double angle, double height,
@@ -253,12 +285,15 @@ void PdfPaperSurface::text(std::string_view utf8, double x, double y, double ang
     if (!pageOpen_ || !std::isfinite(x + y + angle + height + width) || !(height > 0)) return;
     const std::optional<std::u32string> chars = decodeUtf8(utf8);
     if (!chars || chars->empty()) return;
-    if (!fontLooked_) font_ = PaperFont::open(FontFamily), fontLooked_ = true;
+    if (!fontLooked_)
+        font_ = fontComing_.valid() ? fontComing_.get() : PaperFont::open(FontFamily),
+        fontLooked_ = true;
     if (!font_) return;
     if (!fontObject_) fontObject_ = newObject();
     std::vector<PaperGlyph> glyphs;
     for (const char32_t c : *chars) glyphs.push_back(font_->glyph(c));
     const std::vector<double> starts = glyphStarts(glyphs, width / height * 1000);
+    cutWhenLong();
     endRun();
     fillColour(colour);
     content_ += "BT /F1 ", put(content_, height * Units, 2), content_ += " Tf ";
@@ -345,7 +380,12 @@ void PdfPaperSurface::writePages() {
         out_ += "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
         put(out_, p.widthPt, 4), out_ += ' ', put(out_, p.heightPt, 4), out_ += "] /Resources <<";
         if (fontObject_) out_ += " /Font << /F1 ", put(out_, fontObject_), out_ += " 0 R >>";
-        out_ += " >> /Contents ", put(out_, p.contents), out_ += " 0 R >>\nendobj\n";
+        out_ += " >> /Contents ";
+        if (p.contents.size() > 1) out_ += '[';
+        for (std::size_t i = 0; i < p.contents.size(); ++i)
+            out_ += i ? " " : "", put(out_, p.contents[i]), out_ += " 0 R";
+        if (p.contents.size() > 1) out_ += ']';
+        out_ += " >>\nendobj\n";
     }
     beginObject(PagesObject);
     out_ += "<< /Type /Pages /Kids [";

@@ -49,6 +49,9 @@ class Surface {
     // Top-left of the first character cell at (x, y), turned by direction x 90 degrees
     // counter-clockwise, transparent background; sjis is the drawing's raw bytes.
     virtual void text(std::string_view sjis, float x, float y, int direction, int colour) = 0;
+    // False for a surface that keeps nothing drawn on it: a drawing's elements need not be
+    // walked for it.
+    virtual bool keepsDrawing() const { return true; }
 
   protected:
     // Called before the window or viewport changes, for a back-end that holds calls made under

@@ -169,13 +169,19 @@ void SvgPaperSurface::dot(double x, double y, double radius, Rgb colour) {
 // own advances; 0 when the text is one character or the font is not there.
 double SvgPaperSurface::letterSpacing(const std::u32string& chars, double height, double width) {
     if (chars.size() < 2 || !(width > 0)) return 0;
-    if (!fontLooked_) font_ = PaperFont::open(FontFamily), fontLooked_ = true;
+    if (!fontLooked_)
+        font_ = fontComing_.valid() ? fontComing_.get() : PaperFont::open(FontFamily),
+        fontLooked_ = true;
     if (!font_) return 0;
     double advance = 0;
     for (const char32_t c : chars) advance += font_->glyph(c).width * height / 1000;
     const double gaps = static_cast<double>(chars.size() - 1);
     const double least = -MostSqueeze * advance / static_cast<double>(chars.size());
     return std::clamp((width - advance) / gaps, least, MostSpread * height);
+}
+
+void SvgPaperSurface::textsFollow() {
+    if (!fontLooked_ && !fontComing_.valid()) fontComing_ = openAhead(FontFamily);
 }
 
 void SvgPaperSurface::text(std::string_view utf8, double x, double y, double angle, double height,

@@ -3,6 +3,7 @@
 
 #include "platform/paper_surface.h"
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -10,7 +11,7 @@ namespace kestrel {
 
 class PaperFont;
 
-class SvgPaperSurface final : public PaperSurface {
+class SvgPaperSurface final : public PaperDocument {
   public:
     SvgPaperSurface();
     ~SvgPaperSurface() override;
@@ -26,9 +27,10 @@ class SvgPaperSurface final : public PaperSurface {
     void dot(double x, double y, double radius, Rgb colour) override;
     void text(std::string_view utf8, double x, double y, double angle, double height, double width,
               Rgb colour) override;
+    void textsFollow() override;
 
     // Ends the document; its bytes, or false when there is no page.
-    bool finish(std::string& bytes);
+    bool finish(std::string& bytes) override;
 
   private:
     enum class Run { None, Stroke, Fill };
@@ -43,6 +45,7 @@ class SvgPaperSurface final : public PaperSurface {
     Rgb fill_{0, 0, 0};
     std::unique_ptr<PaperFont> font_;
     bool fontLooked_ = false;
+    std::future<std::unique_ptr<PaperFont>> fontComing_;
 };
 
 } // namespace kestrel

@@ -303,6 +303,94 @@ TEST_F(HiddenLinesTest, FacesHideOnlyTheLinesOfTheirOwnDrawing) {
     for (const LineRecord& l : second) EXPECT_EQ(onLayer(removed, 2, l), 1);
 }
 
+// Rows of boxes 6 x 6 x 8 with a wall 48 long, 4 deep and 20 high close behind the third
+// row, a fourth row behind the wall and a box 40 x 40 x 3 far behind everything: the wall and
+// the far box enclose whole cells of the face grid, with faces behind them. Just in front of
+// the wall stand a panel of no thickness 14 high, 1.5 before it, and lines at height 10 half
+// way between them and through both.
+JwcComposer crowd() {
+    JwcComposer c = plan();
+    c.text(0, 0, 10, 0, "0+8", 1, 0);
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 5; ++col) {
+            const float x = 10 + 9.0f * col, y = 10 + 9.0f * row + (row == 3 ? 14 : 0);
+            box(c, x, y, x + 6, y + 6, 0);
+        }
+    c.text(0, 0, 10, 0, "0+20", 1, 1);
+    box(c, 8, 36, 56, 40, 1);
+    c.text(0, 0, 10, 0, "0+3", 1, 2);
+    box(c, 10, 80, 50, 120, 2);
+    c.text(0, 0, 10, 0, "0+14", 1, 3).line(12, 34.5f, 50, 34.5f, 1, 1, 3);
+    c.text(0, 0, 10, 0, "10", 1, 4).line(14, 35.25f, 48, 35.25f, 1, 1, 4);
+    return c.line(26.5f, 30, 26.5f, 45, 1, 1, 4);
+}
+
+// The stretches of segment i that are hidden, as fractions of its whole picture line.
+Stretches hiddenOf(const std::vector<SegmentPiece>& pieces, int i, const LineRecord& whole) {
+    const double dx = whole.x2 - whole.x1, dy = whole.y2 - whole.y1;
+    const double l2 = dx * dx + dy * dy;
+    const auto fraction = [&](float x, float y) {
+        return l2 > 0 ? ((x - whole.x1) * dx + (y - whole.y1) * dy) / l2 : 0.0;
+    };
+    Stretches s;
+    for (const SegmentPiece& p : pieces)
+        if (p.segment == i && p.hidden) s.push_back({fraction(p.x1, p.y1), fraction(p.x2, p.y2)});
+    return s;
+}
+
+// The length of [0, 1] that exactly one of two unions of stretches covers.
+double differenceOf(const Stretches& a, const Stretches& b) {
+    std::vector<std::pair<double, int>> ends;
+    for (const auto& [t0, t1] : a) ends.push_back({t0, 1}), ends.push_back({t1, -1});
+    for (const auto& [t0, t1] : b) ends.push_back({t0, 2}), ends.push_back({t1, -2});
+    std::sort(ends.begin(), ends.end());
+    int inA = 0, inB = 0;
+    double length = 0, last = 0;
+    for (const auto& [t, step] : ends) {
+        if ((inA > 0) != (inB > 0)) length += t - last;
+        last = t;
+        (std::abs(step) == 1 ? inA : inB) += step > 0 ? 1 : -1;
+    }
+    return length;
+}
+
+class HiddenUnionTest : public HiddenLinesTest,
+                        public ::testing::WithParamInterface<std::array<const char*, 4>> {};
+
+// Whatever faces the index leaves out for a segment, the segment is hidden exactly where some
+// face on its own would hide it: one face alone leaves nothing out for another.
+TEST_P(HiddenUnionTest, HiddenWhereSomeFaceAloneHidesIt) {
+    const auto pieces = piecesOf(crowd(), GetParam());
+    const ModelTables& m = ws->model;
+    const Projection p = makeProjection(readViewParameters(form, 1), m.RightOriginX, m.OriginY);
+    const std::vector<model::Face> faces = drawingFaces(m, ws->drawing, 1);
+    ASSERT_EQ(faces.size(), 22u * 6 + 1);
+    std::vector<Stretches> alone(segments.size());
+    for (const model::Face& f : faces)
+        for (const SegmentPiece& piece : hiddenLinePieces(p, segments, std::span(&f, 1)))
+            if (piece.hidden) {
+                const LineRecord& whole = m.PerspLineTable[static_cast<std::size_t>(piece.segment)];
+                alone[static_cast<std::size_t>(piece.segment)].push_back(
+                    hiddenOf({piece}, piece.segment, whole).front());
+            }
+    double hidden = 0;
+    for (int i = 0; i < static_cast<int>(segments.size()); ++i) {
+        const LineRecord& whole = m.PerspLineTable[static_cast<std::size_t>(i)];
+        const double length = std::hypot(whole.x2 - whole.x1, whole.y2 - whole.y1);
+        const Stretches all = hiddenOf(pieces, i, whole);
+        for (const auto& [t0, t1] : all) hidden += (t1 - t0) * length;
+        EXPECT_LT(differenceOf(all, alone[static_cast<std::size_t>(i)]) * length, 0.05)
+            << "segment " << i;
+    }
+    EXPECT_GT(hidden, 100); // the rows, the wall and the far box do hide one another
+}
+
+// Straight on and low, turned, and from farther and higher.
+INSTANTIATE_TEST_SUITE_P(Views, HiddenUnionTest,
+                         ::testing::Values(std::array{"0", "0", "100", "30"},
+                                           std::array{"30", "0", "100", "30"},
+                                           std::array{"20", "0", "150", "60"}));
+
 class HiddenModeTest : public HiddenLinesTest {
   protected:
     void SetUp() override {
