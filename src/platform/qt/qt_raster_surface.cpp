@@ -15,12 +15,11 @@ namespace kestrel {
 
 namespace {
 
-// Segments are cut to the surface widened by this margin before their ends are rounded to
-// integers: far enough out that the cut changes no visible pixel, near enough that Qt's fixed
-// point never overflows, at any zoom.
-constexpr double Guard = 4096;
 // A text anchored further out than this cannot reach the surface with any sane font.
 constexpr double FarText = 1e7;
+// Outline corners are clamped to the surface widened by this margin before they are rounded:
+// an axis-parallel edge outside moves only outside, and Qt's fixed point never overflows.
+constexpr double Guard = 4096;
 // Radii beyond this cover the surface whole long before; Qt's rasterizer would overflow.
 constexpr double MaxDotRadius = 1e6;
 // Sizes of the glyph-run fonts kept at once; zooming walks through many sizes.
@@ -33,92 +32,8 @@ constexpr int MaxInkedWidth = 4096;
 // The kept pixels' bound, some 50 MB: zooming through many heights must not pile them up.
 constexpr std::size_t MaxCachedSpans = 4'000'000;
 
-// floor(d + 1/2) without a library call: the conversion truncates toward zero.
-int pixel(double d) {
-    const double h = d + 0.5;
-    const int i = static_cast<int>(h);
-    return i - (h < i);
-}
-
 bool near(double d, int size, double margin) {
     return d >= -margin && d <= size + margin;
-}
-
-using PixelBox = QtRasterSurface::PixelBox;
-
-// Where a line's pixels go: one pixel per step along the major axis, and at step i the minor
-// coordinate offset by floor(i m / n + 1/2), kept as a remainder against 2n.
-struct LineSteps {
-    bool xMajor;
-    long long n, m;
-    int sa, sb, a0, b0;
-};
-
-LineSteps stepsOf(int x0, int y0, int x1, int y1) {
-    const int dx = x1 - x0, dy = y1 - y0;
-    const bool xMajor = std::abs(dx) >= std::abs(dy);
-    const int da = xMajor ? dx : dy, db = xMajor ? dy : dx;
-    return {xMajor,          std::abs(da),     std::abs(db),    da < 0 ? -1 : 1,
-            db < 0 ? -1 : 1, xMajor ? x0 : y0, xMajor ? y0 : x0};
-}
-
-// Steps lo..hi, every pixel checked against the clip.
-void plotClipped(QRgb* bits, qsizetype stride, const PixelBox& clip, const LineSteps& l,
-                 long long lo, long long hi, QRgb argb) {
-    const long long twoN = 2 * std::max(l.n, 1LL), num = 2 * lo * l.m + l.n;
-    long long k = num / twoN, rem = num % twoN;
-    for (long long i = lo; i <= hi; ++i) {
-        const long long a = l.a0 + l.sa * i, b = l.b0 + l.sb * k;
-        const long long x = l.xMajor ? a : b, y = l.xMajor ? b : a;
-        if (clip.contains(x, y)) bits[y * stride + x] = argb;
-        rem += 2 * l.m;
-        if (rem >= twoN) rem -= twoN, ++k;
-    }
-}
-
-// The pixels of a line within clip: exactly those of the whole line, none moved by the cut.
-void plotLine(QRgb* bits, qsizetype stride, const PixelBox& clip, int x0, int y0, int x1, int y1,
-              QRgb argb) {
-    // Wholly beyond one edge: in a zoomed view, most pieces of the lines that cross it.
-    if (std::max(x0, x1) < clip.left || std::min(x0, x1) > clip.right ||
-        std::max(y0, y1) < clip.top || std::min(y0, y1) > clip.bottom)
-        return;
-    const LineSteps l = stepsOf(x0, y0, x1, y1);
-    if (clip.contains(x0, y0) && clip.contains(x1, y1)) {
-        // Wholly inside, the common case: no checks, only pointer steps.
-        QRgb* p = bits + y0 * stride + x0;
-        const qsizetype stepA = l.xMajor ? l.sa : l.sa * stride;
-        const qsizetype stepB = l.xMajor ? l.sb * stride : l.sb;
-        // The minor step taken without a branch: which way it goes is data, not pattern.
-        const long long twoN = 2 * l.n, twoM = 2 * l.m;
-        long long rem = l.n - twoN;
-        *p = argb;
-        for (long long i = 0; i < l.n; ++i) {
-            rem += twoM;
-            const long long carry = ~(rem >> 63); // all ones once rem >= 0
-            rem -= twoN & carry;
-            p += stepA + (stepB & carry);
-            *p = argb;
-        }
-        return;
-    }
-    const bool x = l.xMajor;
-    const int aMin = x ? clip.left : clip.top, aMax = x ? clip.right : clip.bottom;
-    const int bMin = x ? clip.top : clip.left, bMax = x ? clip.bottom : clip.right;
-    // Steps whose major coordinate lies inside, exactly.
-    long long lo = l.sa > 0 ? aMin - l.a0 : l.a0 - aMax, hi = l.sa > 0 ? aMax - l.a0 : l.a0 - aMin;
-    // Steps whose minor offset can lie inside, with a step to spare on each side.
-    const long long kLo = l.sb > 0 ? bMin - l.b0 : l.b0 - bMax;
-    const long long kHi = l.sb > 0 ? bMax - l.b0 : l.b0 - bMin;
-    if (l.m > 0) {
-        const double perK = double(l.n) / double(l.m);
-        lo = std::max(lo, static_cast<long long>(std::floor(double(kLo - 1) * perK)));
-        hi = std::min(hi, static_cast<long long>(std::ceil(double(kHi + 1) * perK)));
-    } else if (kLo > 0 || kHi < 0) {
-        return;
-    }
-    lo = std::max(lo, 0LL), hi = std::min(hi, l.n);
-    if (lo <= hi) plotClipped(bits, stride, clip, l, lo, hi, argb);
 }
 
 // The pixels of an upright glyph run whose cell corner is at (0, 0), as runs along rows: the
@@ -202,7 +117,7 @@ QRect QtRasterSurface::viewportRect() const {
     return QRect(QPoint(b.left, b.top), QPoint(b.right, b.bottom));
 }
 
-QtRasterSurface::PixelBox QtRasterSurface::viewportBox() const {
+PixelBox QtRasterSurface::viewportBox() const {
     return {std::max(std::min(vx1_, vx2_), 0), std::max(std::min(vy1_, vy2_), 0),
             std::min(std::max(vx1_, vx2_), width_) - 1,
             std::min(std::max(vy1_, vy2_), height_) - 1};
@@ -215,7 +130,8 @@ void QtRasterSurface::resize(int width, int height) {
     image_.fill(paletteQColor(0));
     // The new image holds no redraw: what was held or kept is gone with the old one.
     holding_ = pictureKept_ = false;
-    held_.calls.clear(), held_.texts.clear();
+    held_.clear();
+    mapped_.reset();
     setViewport(0, 0, width_, height_);
     clip_ = QRect();
 }
@@ -227,25 +143,53 @@ const QImage& QtRasterSurface::image() const {
     return image_;
 }
 
+template <class T> bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+}
+
 bool QtRasterSurface::Frame::operator==(const Frame& o) const {
     return background == o.background && std::equal(window, window + 4, o.window) &&
            std::equal(viewport, viewport + 4, o.viewport) && texts == o.texts &&
-           calls.size() == o.calls.size() &&
-           std::memcmp(calls.data(), o.calls.data(), calls.size() * sizeof(Call)) == 0;
+           sameBytes(pieces, o.pieces) && sameBytes(calls, o.calls);
 }
 
 void QtRasterSurface::mappingChanging() {
     flush();
+    mapped_.reset();
+}
+
+const QtRasterSurface::Mapped& QtRasterSurface::mapped() {
+    if (!mapped_) {
+        const float window[4] = {wx1_, wy1_, wx2_, wy2_};
+        const int viewport[4] = {vx1_, vy1_, vx2_, vy2_};
+        mapped_.emplace(Mapped{SegmentMapping(window, viewport, width_, height_), viewportBox()});
+    }
+    return *mapped_;
 }
 
 void QtRasterSurface::clear() {
     // Whatever is held would be covered by the fill: it is dropped, and a new redraw begins.
     holding_ = true;
-    held_.calls.clear(), held_.texts.clear();
+    held_.clear();
     held_.background = background_;
     std::copy_n(std::array{wx1_, wy1_, wx2_, wy2_}.begin(), 4, held_.window);
     std::copy_n(std::array{vx1_, vy1_, vx2_, vy2_}.begin(), 4, held_.viewport);
 }
+
+namespace {
+
+constexpr std::uint32_t FirstCall = 16;
+
+const std::array<QRgb, 16>& paletteArgbs() {
+    static const std::array<QRgb, 16> argbs = [] {
+        std::array<QRgb, 16> a{};
+        for (int i = 0; i < 16; ++i) a[i] = paletteArgb(i);
+        return a;
+    }();
+    return argbs;
+}
+
+} // namespace
 
 void QtRasterSurface::flush() {
     if (!holding_) return;
@@ -253,58 +197,81 @@ void QtRasterSurface::flush() {
     if (pictureKept_ && held_ == kept_) {
         ++framesKept_;
     } else {
-        // The whole surface, whatever the viewport; the open painter draws into these bytes.
-        image_.fill(paletteQColor(held_.background));
-        const Raster r = raster();
-        const int font = fontHeight_;
-        for (const Call& c : held_.calls) paint(c, r);
-        fontHeight_ = font;
+        paintHeld();
         std::swap(kept_, held_);
         pictureKept_ = true;
         ++framesPainted_;
     }
-    held_.calls.clear(), held_.texts.clear();
+    held_.clear();
+}
+
+void QtRasterSurface::paintHeld() {
+    // The whole surface, whatever the viewport; the open painter draws into these bytes.
+    image_.fill(paletteQColor(held_.background));
+    const Raster r = raster();
+    const int font = fontHeight_;
+    // Every piece is mapped before any is painted: pieces mapped one after the other overlap
+    // in the processor, where each one's mapping would wait for the previous one's pixels.
+    mapPieces();
+    const auto& argbs = paletteArgbs();
+    for (std::size_t i = 0; i < held_.pieces.size(); ++i) {
+        const std::uint32_t what = held_.pieces[i].what;
+        if (what >= FirstCall)
+            paint(held_.calls[what - FirstCall], r);
+        else
+            plotLine(r.bits, r.stride, r.clip, ends_[i], argbs[what]);
+    }
+    fontHeight_ = font;
 }
 
 QtRasterSurface::Raster QtRasterSurface::raster() {
     return {reinterpret_cast<QRgb*>(image_.bits()), image_.bytesPerLine() / 4, viewportBox()};
 }
 
-void QtRasterSurface::record(const Call& c) {
+void QtRasterSurface::hold(const Call& c) {
+    held_.pieces.push_back(
+        {0, 0, 0, 0, FirstCall + static_cast<std::uint32_t>(held_.calls.size())});
     held_.calls.push_back(c);
 }
 
-enum CallKind : std::int32_t { LineCall, PointCall, DotCall, TextCall };
+enum CallKind : std::int32_t { DotCall, TextCall };
 
 void QtRasterSurface::paint(const Call& c, const Raster& r) {
-    switch (c.kind) {
-    case LineCall:
-        return paintLine(r, c.a, c.b, c.c, c.d, c.colour);
-    case PointCall:
-        return paintPoint(r, c.a, c.b, c.colour);
-    case DotCall:
-        return paintDot(r, c.a, c.b, c.c, c.colour);
-    case TextCall:
-        fontHeight_ = c.fontHeight;
-        return paintText(std::string_view(held_.texts).substr(c.textAt, c.textLength), c.a, c.b,
-                         c.direction, c.colour);
-    }
+    if (c.kind == DotCall) return paintDot(r, c.a, c.b, c.c, c.colour);
+    fontHeight_ = c.fontHeight;
+    paintText(std::string_view(held_.texts).substr(c.textAt, c.textLength), c.a, c.b, c.direction,
+              c.colour);
+}
+
+void QtRasterSurface::holdPiece(float x1, float y1, float x2, float y2, int colour) {
+    held_.pieces.push_back({x1, y1, x2, y2, static_cast<std::uint32_t>(colour) & 15u});
+}
+
+void QtRasterSurface::paintLine(const Raster& r, float x1, float y1, float x2, float y2,
+                                int colour) {
+    // Set directly: QPainter's cost per call is far above that of the few pixels of a piece,
+    // and its own cut to the clip moves pixels of lines that cross it.
+    PixelEnds e;
+    if (mapped().segments.ends(x1, y1, x2, y2, e))
+        plotLine(r.bits, r.stride, r.clip, e, paletteArgb(colour));
 }
 
 void QtRasterSurface::line(float x1, float y1, float x2, float y2, int colour) {
-    if (holding_) return record({LineCall, colour, 0, 0, 0, 0, x1, y1, x2, y2});
+    if (holding_) return holdPiece(x1, y1, x2, y2, colour);
     pictureKept_ = false;
     paintLine(raster(), x1, y1, x2, y2, colour);
 }
 
+// A point is the line from its pixel to itself: mapped the same way, it lands on the pixel its
+// own rounding gives, and one that lies off the surface sets nothing.
 void QtRasterSurface::point(float x, float y, int colour) {
-    if (holding_) return record({PointCall, colour, 0, 0, 0, 0, x, y, 0, 0});
+    if (holding_) return holdPiece(x, y, x, y, colour);
     pictureKept_ = false;
-    paintPoint(raster(), x, y, colour);
+    paintLine(raster(), x, y, x, y, colour);
 }
 
 void QtRasterSurface::dot(float x, float y, float radius, int colour) {
-    if (holding_) return record({DotCall, colour, 0, 0, 0, 0, x, y, radius, 0});
+    if (holding_) return hold({DotCall, colour, 0, 0, 0, 0, x, y, radius, 0});
     pictureKept_ = false;
     paintDot(raster(), x, y, radius, colour);
 }
@@ -313,36 +280,28 @@ void QtRasterSurface::text(std::string_view sjis, float x, float y, int directio
     if (holding_ && held_.texts.size() + sjis.size() < std::size_t(INT32_MAX)) {
         const auto at = static_cast<std::int32_t>(held_.texts.size());
         held_.texts.append(sjis);
-        return record({TextCall, colour, direction, fontHeight_, at,
-                       static_cast<std::int32_t>(sjis.size()), x, y, 0, 0});
+        return hold({TextCall, colour, direction, fontHeight_, at,
+                     static_cast<std::int32_t>(sjis.size()), x, y, 0, 0});
     }
     flush();
     pictureKept_ = false;
     paintText(sjis, x, y, direction, colour);
 }
 
-void QtRasterSurface::paintLine(const Raster& r, float x1, float y1, float x2, float y2,
-                                int colour) {
-    double ax = worldToDeviceX(x1), ay = worldToDeviceY(y1);
-    double bx = worldToDeviceX(x2), by = worldToDeviceY(y2);
-    const bool inGuard = near(ax, width(), Guard) && near(ay, height(), Guard) &&
-                         near(bx, width(), Guard) && near(by, height(), Guard);
-    if (!inGuard && !clipSegment(ax, ay, bx, by, -Guard, -Guard, width() + Guard, height() + Guard))
-        return;
-    // Set directly: QPainter's cost per call is far above that of the few pixels of a piece,
-    // and its own cut to the clip moves pixels of lines that cross it.
-    plotLine(r.bits, r.stride, r.clip, pixel(ax), pixel(ay), pixel(bx), pixel(by),
-             paletteArgb(colour));
+// Ends that no clip meets, for a piece that maps to nothing.
+constexpr PixelEnds Nowhere = {0, INT32_MIN, 0, INT32_MIN};
+
+void QtRasterSurface::mapPieces() {
+    const SegmentMapping& m = mapped().segments;
+    ends_.resize(held_.pieces.size());
+    for (std::size_t i = 0; i < held_.pieces.size(); ++i) {
+        const Piece& p = held_.pieces[i];
+        if (p.what < FirstCall && !m.ends(p.x1, p.y1, p.x2, p.y2, ends_[i])) ends_[i] = Nowhere;
+    }
 }
 
-void QtRasterSurface::paintPoint(const Raster& r, float x, float y, int colour) {
-    const double dx = worldToDeviceX(x), dy = worldToDeviceY(y);
-    if (!near(dx, width(), 1) || !near(dy, height(), 1)) return;
-    const int px = pixel(dx), py = pixel(dy);
-    if (r.clip.contains(px, py)) r.bits[py * r.stride + px] = paletteArgb(colour);
-}
-
-void QtRasterSurface::paintDot(const Raster& ras, float x, float y, float radius, int colour) {
+void QtRasterSurface::paintDot(const Raster& ras, float x, float y, float radius,
+                               int colour) const {
     const double cx = worldToDeviceX(x), cy = worldToDeviceY(y);
     const double r = std::abs(double(worldToDeviceX(x + radius)) - worldToDeviceX(x));
     if (!std::isfinite(r) || r > MaxDotRadius) return;
@@ -350,7 +309,7 @@ void QtRasterSurface::paintDot(const Raster& ras, float x, float y, float radius
     // The pixels whose centres lie within r + 1/2 of the centre pixel: the disc QPainter fills
     // for a circle of radius r with a one-pixel outline, set row by row.
     const PixelBox& clip = ras.clip;
-    const int px = pixel(cx), py = pixel(cy);
+    const int px = roundedPixel(cx), py = roundedPixel(cy);
     const double reach = (r + 0.5) * (r + 0.5);
     const int rows = static_cast<int>(r + 0.5);
     const QRgb argb = paletteArgb(colour);
@@ -369,8 +328,8 @@ void QtRasterSurface::xorRect(float x1, float y1, float x2, float y2, int colour
     const double dy1 = worldToDeviceY(y1), dy2 = worldToDeviceY(y2);
     if (!std::isfinite(dx1 + dx2 + dy1 + dy2)) return;
     // Clamping an axis-parallel edge that lies outside the surface moves it only outside.
-    auto clampX = [&](double v) { return pixel(std::clamp(v, -Guard, width() + Guard)); };
-    auto clampY = [&](double v) { return pixel(std::clamp(v, -Guard, height() + Guard)); };
+    auto clampX = [&](double v) { return roundedPixel(std::clamp(v, -Guard, width() + Guard)); };
+    auto clampY = [&](double v) { return roundedPixel(std::clamp(v, -Guard, height() + Guard)); };
     const int ax = clampX(dx1), bx = clampX(dx2), ay = clampY(dy1), by = clampY(dy2);
     const int l = std::min(ax, bx), r = std::max(ax, bx), t = std::min(ay, by),
               b = std::max(ay, by);
@@ -439,20 +398,29 @@ const QtRasterSurface::Glyphs& QtRasterSurface::glyphs(std::string_view sjis) {
 }
 
 // Sets a text's kept pixels turned about its corner: a pixel's centre (u + 1/2, v + 1/2) of
-// the upright text goes where the quarter turn takes it.
-void QtRasterSurface::plotInk(const Glyphs& g, QPoint corner, int direction, int colour) {
-    const PixelBox clip = viewportBox();
-    QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
-    const qsizetype stride = image_.bytesPerLine() / 4;
+// the upright text goes where the quarter turn takes it. A run of a row stays a run, of a row
+// or of a column, stepping one pixel along the turned u axis per pixel.
+void QtRasterSurface::plotInk(const Glyphs& g, QPoint corner, int direction, int colour,
+                              const Raster& r) const {
+    const PixelBox& clip = r.clip;
     const QRgb argb = paletteArgb(colour);
     const QuarterTurn t = quarterTurn(direction);
     for (const InkSpan& s : g.ink) {
-        for (int u = s.u0; u <= s.u1; ++u) {
-            // Twice the centre's offset, turned, then halved back to its pixel.
-            const int cu = 2 * u + 1, cv = 2 * s.v + 1;
-            const long long x = corner.x() + (t.cos * cu - t.sin * cv - 1) / 2;
-            const long long y = corner.y() + (t.sin * cu + t.cos * cv - 1) / 2;
-            if (clip.contains(x, y)) bits[y * stride + x] = argb;
+        // Twice the first centre's offset, turned, then halved back to its pixel.
+        const int cu = 2 * s.u0 + 1, cv = 2 * s.v + 1;
+        const int x = corner.x() + (t.cos * cu - t.sin * cv - 1) / 2;
+        const int y = corner.y() + (t.sin * cu + t.cos * cv - 1) / 2;
+        const int last = s.u1 - s.u0;
+        if (t.sin == 0) {
+            if (y < clip.top || y > clip.bottom) continue;
+            const int a = std::max(std::min(x, x + t.cos * last), clip.left);
+            const int b = std::min(std::max(x, x + t.cos * last), clip.right);
+            if (a <= b) std::fill(r.bits + y * r.stride + a, r.bits + y * r.stride + b + 1, argb);
+        } else {
+            if (x < clip.left || x > clip.right) continue;
+            const int a = std::max(std::min(y, y + t.sin * last), clip.top);
+            const int b = std::min(std::max(y, y + t.sin * last), clip.bottom);
+            for (int row = a; row <= b; ++row) r.bits[row * r.stride + x] = argb;
         }
     }
 }
@@ -466,9 +434,9 @@ void QtRasterSurface::paintText(std::string_view sjis, float x, float y, int dir
     const double reach = (double(sjis.size()) + 2) * 2 * boundedFontPixels(fontHeight_);
     if (!near(dx, width(), reach) || !near(dy, height(), reach)) return;
     const Glyphs& g = glyphs(sjis);
-    const QPoint corner(pixel(dx), pixel(dy));
+    const QPoint corner(roundedPixel(dx), roundedPixel(dy));
     // Kept pixels are set directly: Qt's cost per text is several times that of its pixels.
-    if (g.inked) return plotInk(g, corner, direction, colour);
+    if (g.inked) return plotInk(g, corner, direction, colour, raster());
     QPainter& p = painter(colour, Mode::Copy);
     // The cell's top-left corner at the point: the base line lies one ascent below it.
     const QPointF baseline(0, g.ascent);

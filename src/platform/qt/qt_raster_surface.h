@@ -1,6 +1,7 @@
 // The preview as a 32-bit QImage: what the window shows and what PNG output saves.
 #pragma once
 
+#include "platform/qt/pixel_lines.h"
 #include "platform/surface.h"
 
 #include <QGlyphRun>
@@ -9,6 +10,7 @@
 #include <QRawFont>
 #include <QRect>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -40,14 +42,6 @@ class QtRasterSurface final : public Surface {
     int fontHeight() const override { return fontHeight_; }
     void text(std::string_view sjis, float x, float y, int direction, int colour) override;
 
-    // Pixels left..right, top..bottom, inclusive.
-    struct PixelBox {
-        int left, top, right, bottom;
-        bool contains(long long x, long long y) const {
-            return x >= left && x <= right && y >= top && y <= bottom;
-        }
-    };
-
     // A run of ink pixels of an upright text, row v, columns u0..u1, from the cell's corner.
     struct InkSpan {
         int v, u0, u1;
@@ -64,19 +58,28 @@ class QtRasterSurface final : public Surface {
     void mappingChanging() override;
 
   private:
-    // One call of a redraw, kept until the picture is wanted. Every byte is set, so that two
-    // redraws compare as memory.
+    // A line or point of a redraw as it was called, kept until the picture is wanted: lines
+    // and points are nearly all of a redraw, so they are held in the fewest bytes. Every byte
+    // is set, so that two redraws compare as memory.
+    struct Piece {
+        float x1, y1, x2, y2; // a point is held as the line from it to itself
+        // Below 16 the colour of a line; from 16 on, the held call of that number less 16.
+        std::uint32_t what;
+    };
+    // A dot or text of a redraw, kept until the picture is wanted.
     struct Call {
         std::int32_t kind, colour, direction, fontHeight, textAt, textLength; // in Frame::texts
         float a, b, c, d;
     };
-    // The calls since the surface was last cleared, under one mapping and background.
+    // What was drawn since the surface was last cleared, under one mapping and background.
     struct Frame {
+        std::vector<Piece> pieces; // in drawing order
         std::vector<Call> calls;
         std::string texts; // the texts' bytes, one after the other
         float window[4] = {};
         int viewport[4] = {}, background = 0;
         bool operator==(const Frame& o) const;
+        void clear() { pieces.clear(), calls.clear(), texts.clear(); }
     };
     // The direct pixel writes, with what every call shares computed once.
     struct Raster {
@@ -85,13 +88,22 @@ class QtRasterSurface final : public Surface {
         PixelBox clip;
     };
     Raster raster();
-    void record(const Call& c);
+    // The mapping in force in the form lines are mapped with, made again after it changes.
+    struct Mapped {
+        SegmentMapping segments;
+        PixelBox clip;
+    };
+    const Mapped& mapped();
+    void hold(const Call& c);
+    void holdPiece(float x1, float y1, float x2, float y2, int colour);
+    void paintLine(const Raster& r, float x1, float y1, float x2, float y2, int colour);
     // Paints the held calls, unless they are those of the picture the image already holds.
     void flush();
+    void paintHeld();
+    // The held lines' and points' ends, all worked out before any is painted.
+    void mapPieces();
     void paint(const Call& c, const Raster& r);
-    void paintLine(const Raster& r, float x1, float y1, float x2, float y2, int colour);
-    void paintPoint(const Raster& r, float x, float y, int colour);
-    void paintDot(const Raster& r, float x, float y, float radius, int colour);
+    void paintDot(const Raster& r, float x, float y, float radius, int colour) const;
     void paintText(std::string_view sjis, float x, float y, int direction, int colour);
 
     enum class Mode { Copy, Xor };
@@ -110,7 +122,7 @@ class QtRasterSurface final : public Surface {
         std::vector<InkSpan> ink;
     };
     const Glyphs& glyphs(std::string_view sjis);
-    void plotInk(const Glyphs& g, QPoint corner, int direction, int colour);
+    void plotInk(const Glyphs& g, QPoint corner, int direction, int colour, const Raster& r) const;
 
     int width_, height_;
     QImage image_;
@@ -128,6 +140,8 @@ class QtRasterSurface final : public Surface {
     bool holding_ = false;
     bool pictureKept_ = false; // the image holds kept_'s picture, untouched since
     Frame held_, kept_;
+    std::optional<Mapped> mapped_;
+    std::vector<PixelEnds> ends_; // of held_.pieces while they are painted
     int framesPainted_ = 0, framesKept_ = 0;
 };
 
