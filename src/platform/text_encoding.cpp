@@ -170,6 +170,18 @@ std::string utf16ToSjis(std::u16string_view utf16) {
     return out;
 }
 
+// Converted straight into out's own bytes: bytes stored one by one into a buffer and then
+// copied in as a block would make the copy wait for every one of those stores.
+void assignUtf16leAsSjis(std::span<const std::uint8_t> units, std::string& out) {
+    const std::size_t n = units.size() / 2;
+    out.resize(2 * n); // room for the longest result; a unit takes at most two bytes
+    char* const begin = out.data();
+    const auto unit = [units](std::size_t i) {
+        return static_cast<char16_t>(units[2 * i] | units[2 * i + 1] << 8);
+    };
+    out.resize(static_cast<std::size_t>(unitsToSjis(n, unit, begin) - begin));
+}
+
 void appendUtf16leAsSjis(std::span<const std::uint8_t> units, std::string& out) {
     appendUnits(
         units.size() / 2,
