@@ -65,8 +65,8 @@ void resetReferences(ModelTables& m) {
 
 // Walks the points for the two elevation origins; false (after the message) when they are
 // wrong or missing. A drawing with fewer than two points keeps the origins at -1. An origin
-// still at -1 counts as not found, whether no point was met or the point lies at x = -1: the
-// design's own examples read an origin of -1 as missing, and tests keep them to it.
+// still at -1 counts as not found, whether no point was met or the point lies at x = -1: drawings
+// have always been read so, and tests keep the conversion to it.
 bool findOriginPoints(ModelTables& m, const DrawingTables& t, Notes& notes) {
     if (t.PointLast <= 0) return true;
     float rightY = 0, leftY = 0; // a missing point counts with y = 0
