@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace kestrel {
@@ -78,6 +79,22 @@ void BM_READDRAWING_Jww(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(path));
 }
 BENCHMARK(BM_READDRAWING_Jww)->Unit(benchmark::kMicrosecond);
+
+// The decoding alone: the same file's bytes already in memory, into the tables.
+void BM_JwwDecodeFromMemory(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = fullDrawing().bytes();
+    auto t = std::make_unique<DrawingTables>();
+    for (auto _ : state) {
+        std::int16_t variant = 0;
+        int overflow = 0;
+        readDrawingBytes(bytes, *t, variant, overflow);
+        if (variant != 1 || overflow != 0 || t->LineLast != MaxLines - 1)
+            state.SkipWithError("the drawing was not read whole");
+        benchmark::DoNotOptimize(t->LineTable.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(BM_JwwDecodeFromMemory)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace kestrel

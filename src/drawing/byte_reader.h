@@ -20,8 +20,10 @@ class ByteReader {
 
     // A seek past the end fails like a read past it.
     void seek(std::size_t offset) {
-        if (offset > bytes_.size()) failed_ = true;
-        else pos_ = offset;
+        if (offset > bytes_.size())
+            failed_ = true;
+        else
+            pos_ = offset;
     }
 
     std::uint8_t U8() { return take(1) ? bytes_[pos_ - 1] : 0; }
@@ -50,6 +52,10 @@ class ByteReader {
     std::span<const std::uint8_t> Span(std::size_t n) {
         if (!take(n)) return {};
         return bytes_.subspan(pos_ - n, n);
+    }
+    // Every byte left, looked at without taking any (empty once failed).
+    std::span<const std::uint8_t> rest() const {
+        return failed_ ? std::span<const std::uint8_t>{} : bytes_.subspan(pos_);
     }
 
   private:

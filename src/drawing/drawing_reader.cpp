@@ -28,12 +28,21 @@ struct FileBytes {
     std::size_t size = 0;
 };
 
-// Only a regular file has a length to trust; a device or pipe could feed bytes for ever.
-std::optional<FileBytes> readWhole(const std::string& path) {
+// A regular file opened for its first bytes. Only a regular file has a length to trust; a
+// device or pipe could feed bytes for ever, and goes to the JWC reader, which bounds its read.
+bool opensAsJww(const std::string& path, std::ifstream& file) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) return std::nullopt;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    file.open(path, std::ios::binary);
+    std::uint8_t head[JwwSignature.size()] = {};
+    file.read(reinterpret_cast<char*>(head), sizeof head);
+    return file.gcount() == static_cast<std::streamsize>(sizeof head) &&
+           startsWithJwwSignature(head);
+}
+
+// The whole file, through the opening that told its format.
+std::optional<FileBytes> readWhole(std::ifstream& file) {
+    file.seekg(0, std::ios::end);
     const std::streamoff length = file.tellg();
     if (length < 0) return std::nullopt;
     file.seekg(0, std::ios::beg);
@@ -52,23 +61,20 @@ std::optional<FileBytes> readWhole(const std::string& path) {
 } // namespace
 
 bool isJwwFile(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    std::ifstream file(path, std::ios::binary);
-    std::uint8_t head[JwwSignature.size()] = {};
-    file.read(reinterpret_cast<char*>(head), sizeof head);
-    return file.gcount() == static_cast<std::streamsize>(sizeof head) &&
-           startsWithJwwSignature(head);
+    std::ifstream file;
+    return opensAsJww(path, file);
 }
 
 void READDRAWING(const std::string& path, DrawingTables& t, std::int16_t& FileVariant,
                  int& CountOverflow) {
-    if (!isJwwFile(path)) {
+    std::ifstream file;
+    if (!opensAsJww(path, file)) {
+        file.close();
         resetFormat(t, DrawingFormat::Jwc);
         return READFIRST(path, t, FileVariant, CountOverflow);
     }
     resetFormat(t, DrawingFormat::Jww);
-    const auto bytes = readWhole(path);
+    const auto bytes = readWhole(file);
     if (!bytes) {
         FileVariant = -1;
         t.ReadProblem = CannotReadText;

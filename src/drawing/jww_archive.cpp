@@ -59,7 +59,7 @@ void JwwArchive::String(std::string& out) {
     // The length is checked against what is left before anything is allocated for it.
     const auto units = in_.Span(unicode ? 2 * static_cast<std::size_t>(n) : n);
     if (in_.failed()) return;
-    if (unicode) return appendUtf16leAsSjis(units, out);
+    if (unicode) return assignUtf16leAsSjis(units, out);
     out.assign(reinterpret_cast<const char*>(units.data()), units.size());
 }
 

@@ -31,6 +31,7 @@ class JwwArchive {
     }
     void Skip(std::size_t n) { in_.Skip(n); }
     std::span<const std::uint8_t> Span(std::size_t n) { return in_.Span(n); }
+    std::span<const std::uint8_t> rest() const { return in_.rest(); }
     void SkipU32(std::size_t n) { in_.Skip(4 * n); }
     void SkipF64(std::size_t n) { in_.Skip(8 * n); }
 
@@ -56,6 +57,12 @@ class JwwArchive {
     }
     static double F64At(std::span<const std::uint8_t> b, std::size_t k) {
         return std::bit_cast<double>(load<std::uint64_t>(b.data() + k));
+    }
+    // The same at p, for a caller that has checked the room itself.
+    static std::uint16_t U16At(const std::uint8_t* p) { return load<std::uint16_t>(p); }
+    static std::uint32_t U32At(const std::uint8_t* p) { return load<std::uint32_t>(p); }
+    static double F64At(const std::uint8_t* p) {
+        return std::bit_cast<double>(load<std::uint64_t>(p));
     }
 
   private:

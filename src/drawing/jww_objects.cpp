@@ -1,6 +1,9 @@
 // The object stream of a JWW file: tags, the one archive-wide index, and every entity class.
 #include "drawing/jww_objects.h"
 
+#include "drawing/jww_table_writer.h"
+#include "platform/text_encoding.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -39,7 +42,7 @@ class StreamReader {
         : in_(in), version_(version), out_(out) {}
 
     bool readEntityList(std::vector<JwwEntity>& list);
-    bool readTopLevel(JwwEntitySink& sink);
+    bool readTopLevel(JwwTableWriter& w);
     bool readBlockList();
     bool readImages();
     JwwStreamResult result() const { return {problem_, problemOffset_}; }
@@ -76,6 +79,13 @@ class StreamReader {
     template <class Emit> bool readList(std::uint32_t count, Emit&& emit);
     bool readCount(std::uint32_t& count);
     bool readDefinition();
+    template <bool Wide> bool readTopLevelList(std::uint32_t count, JwwTableWriter& w);
+    template <bool Wide> std::uint32_t readQuickRun(std::uint32_t limit, JwwTableWriter& w);
+    template <bool Wide>
+    std::size_t readQuick(const std::uint8_t* p, std::size_t left, JwwTableWriter& w);
+    template <std::size_t Front>
+    std::size_t readQuickText(const std::uint8_t* p, std::size_t left, const JwwBase& base,
+                              JwwTableWriter& w);
 
     JwwArchive& in_;
     std::uint32_t version_;
@@ -366,11 +376,159 @@ bool StreamReader::readEntityList(std::vector<JwwEntity>& list) {
     return readList(count, [&list](const JwwEntity& e) { list.push_back(e); });
 }
 
-// Each entity of the top-level list goes to the sink as soon as it is read.
-bool StreamReader::readTopLevel(JwwEntitySink& sink) {
+// Each entity of the top-level list goes to the tables as soon as it is read.
+bool StreamReader::readTopLevel(JwwTableWriter& w) {
     std::uint32_t count = 0;
     if (!readCount(count)) return false;
-    return readList(count, [&sink](JwwEntity& e) { sink.take(e); });
+    return version_ >= 351 ? readTopLevelList<true>(count, w) : readTopLevelList<false>(count, w);
+}
+
+template <bool Wide> bool StreamReader::readTopLevelList(std::uint32_t count, JwwTableWriter& w) {
+    const auto take = [&w](JwwEntity& e) { w.take(e); };
+    for (std::uint32_t i = 0; i < count; ++i) {
+        i += readQuickRun<Wide>(count - i, w);
+        if (i == count) break;
+        Slot slot{};
+        bool isNull = false;
+        if (!readTag(slot, isNull)) return false;
+        if (!isNull && !readEntity(slot, take)) return false;
+    }
+    return true;
+}
+
+namespace quick {
+
+using A = JwwArchive;
+
+// The base at p, of a file whose version has (Wide) or lacks the pen width; false for a layer
+// or group out of range.
+template <bool Wide> bool decodeBase(const std::uint8_t* p, JwwBase& b) {
+    constexpr std::size_t k = Wide ? 9 : 7;
+    b.curve = A::U32At(p);
+    b.penStyle = p[4];
+    b.penColour = A::U16At(p + 5);
+    b.penWidth = Wide ? A::U16At(p + 7) : 0;
+    b.layer = A::U16At(p + k);
+    b.group = A::U16At(p + k + 2);
+    b.flags = A::U16At(p + k + 4);
+    return (b.layer <= 15) & (b.group <= 15);
+}
+
+template <std::size_t N> void decodeDoubles(const std::uint8_t* p, double* v) {
+    for (std::size_t i = 0; i < N; ++i) v[i] = A::F64At(p + 8 * i);
+}
+
+// A string in one of the two short forms at p, with `left` bytes from p to the end: a length
+// byte and CP932 bytes, or the UTF-16 marker, a length byte and that many units. Its bytes
+// start at `units`; 0 when the string is of another form or runs past the end, else the bytes
+// it takes.
+struct ShortString {
+    const std::uint8_t* units = nullptr;
+    std::size_t length = 0; // in bytes
+    bool unicode = false;
+};
+
+inline std::size_t shortString(const std::uint8_t* p, std::size_t left, ShortString& s) {
+    if (left < 4) return 0;
+    std::size_t prefix = 1;
+    s.length = p[0];
+    s.unicode = p[0] == 0xFF;
+    if (s.unicode) {
+        if (p[1] != 0xFE || p[2] != 0xFF || p[3] == 0xFF) return 0;
+        s.length = 2 * std::size_t{p[3]}, prefix = 4;
+    }
+    if (left - prefix < s.length) return 0;
+    s.units = p + prefix;
+    return prefix + s.length;
+}
+
+} // namespace quick
+
+// The common case of the top-level list, decoded straight into the tables: entities of a class
+// looked up a moment ago, wholly inside the file, their layers in range, their strings short.
+// The run stops before any other entity, having touched nothing of it, so that every problem
+// is found, and reported at its offset, by the field-by-field reader alone. Returns how many
+// entities (at most `limit`) it took.
+template <bool Wide>
+std::uint32_t StreamReader::readQuickRun(std::uint32_t limit, JwwTableWriter& w) {
+    const auto rest = in_.rest();
+    const std::uint8_t* const begin = rest.data();
+    const std::uint8_t* const end = begin + rest.size();
+    const std::uint8_t* p = begin;
+    std::uint32_t done = 0;
+    while (done < limit) {
+        const std::size_t used = readQuick<Wide>(p, static_cast<std::size_t>(end - p), w);
+        if (used == 0) break;
+        p += used, ++done;
+    }
+    in_.Skip(static_cast<std::size_t>(p - begin));
+    nextIndex_ += done;
+    return done;
+}
+
+// One entity at p, `left` bytes before the end: the bytes it took, or 0 when it is not one of
+// the common case.
+template <bool Wide>
+std::size_t StreamReader::readQuick(const std::uint8_t* p, std::size_t left, JwwTableWriter& w) {
+    constexpr std::size_t Front = 2 + (Wide ? 15 : 13); // the tag and the base
+    if (left < Front) return 0;
+    const std::uint16_t tag = JwwArchive::U16At(p);
+    const std::uint32_t index = tag & ~ClassTagBit;
+    const ClassIndex& cached = recent_[index % recent_.size()];
+    if (!(tag & ClassTagBit) || tag == NewClassTag || cached.index != index || index == 0) return 0;
+    JwwBase base;
+    if (!quick::decodeBase<Wide>(p + 2, base)) return 0;
+    const std::uint8_t* f = p + Front;
+    double v[8];
+    switch (cached.slot) {
+    case Slot::Line:
+        if (left < Front + 32) return 0;
+        quick::decodeDoubles<4>(f, v);
+        w.line(base, v);
+        return Front + 32;
+    case Slot::Arc:
+        if (left < Front + 60) return 0;
+        quick::decodeDoubles<7>(f, v);
+        w.arc(base, v, JwwArchive::U32At(f + 56));
+        return Front + 60;
+    case Slot::Point: { // a marked point carries its marker's code, turn and scale
+        const std::size_t used = Front + 20 + (base.penStyle == 100 ? 20 : 0);
+        if (left < used) return 0;
+        quick::decodeDoubles<2>(f, v);
+        w.point(base, v);
+        return used;
+    }
+    case Slot::Text:
+        return readQuickText<Front>(p, left, base, w);
+    default:
+        return 0;
+    }
+}
+
+// A text: its fixed fields, the font name (not kept) and the string, converted straight into
+// the table's slot.
+template <std::size_t Front>
+std::size_t StreamReader::readQuickText(const std::uint8_t* p, std::size_t left,
+                                        const JwwBase& base, JwwTableWriter& w) {
+    constexpr std::size_t Fixed = Front + 68;
+    quick::ShortString font, text;
+    if (left < Fixed) return 0;
+    const std::size_t fontBytes = quick::shortString(p + Fixed, left - Fixed, font);
+    if (fontBytes == 0) return 0;
+    const std::size_t textBytes =
+        quick::shortString(p + Fixed + fontBytes, left - Fixed - fontBytes, text);
+    if (textBytes == 0) return 0;
+    const std::uint8_t* f = p + Front;
+    double v[8];
+    quick::decodeDoubles<4>(f, v);
+    quick::decodeDoubles<4>(f + 36, v + 4);
+    if (std::string* slot = w.text(base, v, JwwArchive::U32At(f + 32))) {
+        if (text.unicode)
+            assignUtf16leAsSjis({text.units, text.length}, *slot);
+        else
+            slot->assign(reinterpret_cast<const char*>(text.units), text.length);
+    }
+    return Fixed + fontBytes + textBytes;
 }
 
 // A definition's own index is taken before its nested list is read.
@@ -418,7 +576,7 @@ bool StreamReader::readImages() {
 } // namespace
 
 JwwStreamResult readJwwObjects(JwwArchive& in, std::uint32_t version, JwwObjects& out,
-                               JwwEntitySink* topLevel) {
+                               JwwTableWriter* topLevel) {
     StreamReader reader(in, version, out);
     const bool listRead =
         topLevel ? reader.readTopLevel(*topLevel) : reader.readEntityList(out.entities);

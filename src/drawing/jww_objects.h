@@ -66,17 +66,12 @@ struct JwwStreamResult {
     std::size_t offset = 0; // where the problem was found
 };
 
-// Takes the entities of the top-level list one by one, as they are read.
-class JwwEntitySink {
-  public:
-    virtual ~JwwEntitySink() = default;
-    virtual void take(JwwEntity& e) = 0;
-};
+class JwwTableWriter;
 
-// Reads both lists and the image section from where the header ended. With a sink, the
-// entities of the top-level list go to it instead of into out.entities: a large drawing is
-// then never held twice.
+// Reads both lists and the image section from where the header ended. With a table writer,
+// the entities of the top-level list go straight into its tables instead of into
+// out.entities: a large drawing is then never held twice.
 JwwStreamResult readJwwObjects(JwwArchive& in, std::uint32_t version, JwwObjects& out,
-                               JwwEntitySink* topLevel = nullptr);
+                               JwwTableWriter* topLevel = nullptr);
 
 } // namespace kestrel

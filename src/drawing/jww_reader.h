@@ -3,6 +3,7 @@
 
 #include "drawing/drawing_tables.h"
 #include "drawing/jww_header.h"
+#include "drawing/jww_table_writer.h"
 
 #include <cstdint>
 #include <span>
@@ -24,10 +25,6 @@ inline constexpr int MaxBlockDepth = 16;
 // Elements and references visited while expanding blocks: beyond this the drawing is too
 // large for the tables anyway, and the work stays bounded whatever the file nests.
 inline constexpr long MaxExpansionVisits = 1'000'000;
-
-// Mapping of line types and pen colours beyond what the preview draws.
-std::uint8_t tableLineType(std::uint8_t jwwLineType);
-std::uint8_t tablePen(std::uint16_t jwwColour, const JwwHeader& h);
 
 // Reads the bytes of a JWW file. On success FileVariant is 1 (float scales, as a long JWC
 // drawing). When the file cannot be read FileVariant is -1 and t.ReadProblem says why; when

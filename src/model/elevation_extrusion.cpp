@@ -3,6 +3,8 @@
 
 #include "model/builder_support.h"
 
+#include <optional>
+
 namespace kestrel {
 namespace {
 
@@ -33,16 +35,31 @@ bool appendPushed(ModelTables& m, const LineRecord& line, const Depth& d, Place 
     return seg(s1, s2) && seg(s1, e1) && seg(s2, e2) && seg(e1, e2);
 }
 
+// The slots of the lines and texts on the extrusion layers of both halves. The lines are
+// found only when some layer pushes: a drawing without elevations is not walked for them.
+struct PushSlots {
+    PushSlots(const DrawingTables& t)
+        : table(t),
+          texts(t.TextTable, model::textLast(t), model::PushLeftFirst, model::PushRightEnd) {}
+    const model::LayerSlots& lines() {
+        if (!lineSlots)
+            lineSlots.emplace(table.LineTable, model::lineLast(table), model::PushLeftFirst,
+                              model::PushRightEnd);
+        return *lineSlots;
+    }
+    const DrawingTables& table;
+    const model::LayerSlots texts;
+    std::optional<model::LayerSlots> lineSlots;
+};
+
 // One half; returns false once the run's slots are used up.
-bool pushHalf(ModelTables& m, const DrawingTables& t, float scale, int first, int end,
-              Place place) {
+bool pushHalf(ModelTables& m, const DrawingTables& t, float scale, int first, int end, Place place,
+              PushSlots& slots) {
     Depth d; // each half starts switched off, with the range 0 to 0
-    const model::LayerSlots lines(t.LineTable, model::lineLast(t), first, end);
-    const model::LayerSlots texts(t.TextTable, model::textLast(t), first, end);
     for (int layer = first; layer < end; ++layer) {
-        model::readDepthTexts(t, texts.on(layer), scale, d);
+        model::readDepthTexts(t, slots.texts.on(layer), scale, d);
         if (!d.on) continue;
-        for (const int i : lines.on(layer))
+        for (const int i : slots.lines().on(layer))
             if (!appendPushed(m, t.LineTable[i], d, place)) return false;
     }
     return true;
@@ -51,8 +68,9 @@ bool pushHalf(ModelTables& m, const DrawingTables& t, float scale, int first, in
 } // namespace
 
 void RITUMENPUSH(ModelTables& m, const DrawingTables& t, float scale) {
-    if (!pushHalf(m, t, scale, model::PushLeftFirst, model::PushLeftEnd, placeLeft)) return;
-    pushHalf(m, t, scale, model::PushRightFirst, model::PushRightEnd, placeRight);
+    PushSlots slots(t);
+    if (!pushHalf(m, t, scale, model::PushLeftFirst, model::PushLeftEnd, placeLeft, slots)) return;
+    pushHalf(m, t, scale, model::PushRightFirst, model::PushRightEnd, placeRight, slots);
 }
 
 } // namespace kestrel

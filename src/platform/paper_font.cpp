@@ -141,6 +141,14 @@ std::string PaperFont::subset() const {
     for (const auto& [id, c] : used_) hb_set_add(glyphs, id);
     // The page's content names glyphs by their ids in the whole font.
     hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
+    // A PDF reader takes glyphs by id and lays nothing out: the character map, the layout
+    // tables and the vertical metrics are of no use there, and cutting them down was most of
+    // the subset's time.
+    hb_set_t* dropped = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
+    for (const hb_tag_t tag :
+         {HB_TAG('c', 'm', 'a', 'p'), HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'),
+          HB_TAG('G', 'D', 'E', 'F'), HB_TAG('v', 'h', 'e', 'a'), HB_TAG('v', 'm', 't', 'x')})
+        hb_set_add(dropped, tag);
     hb_face_t* cut = hb_subset_or_fail(h_->face, input);
     hb_subset_input_destroy(input);
     if (!cut) return {};

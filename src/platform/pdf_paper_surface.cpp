@@ -3,6 +3,7 @@
 // Bézier pieces; texts as glyphs of an embedded TrueType subset with a map back to characters.
 #include "platform/pdf_paper_surface.h"
 
+#include "platform/decimal_text.h"
 #include "platform/paper_ellipse.h"
 #include "platform/paper_font.h"
 #include "platform/utf8_decode.h"
@@ -36,21 +37,12 @@ constexpr double MinSpread = 0.1, MaxSpread = 100;
 void put(std::string& s, long long v) {
     char buffer[24];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-    s.append(buffer, end);
+    s.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
 // A number with at most `decimals` places and no trailing zeros.
 void put(std::string& s, double v, int decimals) {
-    if (!std::isfinite(v)) v = 0;
-    char buffer[48];
-    auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals).ptr;
-    if (decimals > 0) {
-        while (end[-1] == '0') --end;
-        if (end[-1] == '.') --end;
-    }
-    if (end - buffer == 2 && buffer[0] == '-' && buffer[1] == '0') return s.append("0"), void();
-    s.append(buffer, end);
+    appendDecimal(s, v, decimals);
 }
 
 long long unitsOf(double mm) {
@@ -58,7 +50,11 @@ long long unitsOf(double mm) {
 }
 
 void putPoint(std::string& s, double x, double y) {
-    put(s, unitsOf(x)), s += ' ', put(s, unitsOf(y));
+    char buffer[48];
+    char* p = std::to_chars(buffer, buffer + 22, unitsOf(x)).ptr;
+    *p++ = ' ';
+    p = std::to_chars(p, p + 22, unitsOf(y)).ptr;
+    s.append(buffer, static_cast<std::size_t>(p - buffer));
 }
 
 void putColour(std::string& s, Rgb c, const char* op) {

@@ -2,6 +2,7 @@
 // path per pen run with the format's dashes, true elliptical arcs, and texts a reader can select.
 #include "platform/svg_paper_surface.h"
 
+#include "platform/decimal_text.h"
 #include "platform/paper_ellipse.h"
 #include "platform/paper_font.h"
 #include "platform/utf8_decode.h"
@@ -26,14 +27,7 @@ constexpr double MostSqueeze = 0.9, MostSpread = 100;
 
 // A number to `decimals` places without trailing zeros, as Cairo's SVG writes them.
 void put(std::string& s, double v, int decimals = 3) {
-    v = std::isfinite(v) ? std::clamp(v, -FarthestMm, FarthestMm) : 0;
-    char buffer[48];
-    auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals).ptr;
-    while (end[-1] == '0') --end;
-    if (end[-1] == '.') --end;
-    if (end - buffer == 2 && buffer[0] == '-' && buffer[1] == '0') return s.append("0"), void();
-    s.append(buffer, end);
+    appendDecimal(s, std::isfinite(v) ? std::clamp(v, -FarthestMm, FarthestMm) : 0, decimals);
 }
 
 void putPoint(std::string& s, double x, double y) {

@@ -11,11 +11,30 @@ namespace kestrel {
 
 namespace {
 
+// An iconv descriptor kept for the life of its thread: opening one costs more than
+// converting a short text, and a drawing holds thousands of them.
+class Converter {
+  public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (ok()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return cd_; }
+
+  private:
+    iconv_t cd_;
+};
+
 // Converts with iconv, writing `replacement` for every input sequence it cannot take.
-std::string convert(std::string_view in, const char* to, const char* from,
-                    std::string_view replacement, bool sjisInput) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+std::string convert(std::string_view in, const Converter& converter, std::string_view replacement,
+                    bool sjisInput) {
+    if (!converter.ok()) return std::string(in);
+    iconv_t cd = converter.get();
+    // A conversion left part-way (by a bad last character) leaves no state behind.
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     std::string out;
     out.reserve(in.size() * 2);
     char buf[512];
@@ -40,18 +59,19 @@ std::string convert(std::string_view in, const char* to, const char* from,
         srcLeft -= skip;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    iconv_close(cd);
     return out;
 }
 
 } // namespace
 
 std::string sjisToUtf8(std::string_view sjis) {
-    return convert(sjis, "UTF-8", "CP932", "\xEF\xBF\xBD", /*sjisInput=*/true);
+    thread_local const Converter toUtf8("UTF-8", "CP932");
+    return convert(sjis, toUtf8, "\xEF\xBF\xBD", /*sjisInput=*/true);
 }
 
 std::string utf8ToSjis(std::string_view utf8) {
-    return convert(utf8, "CP932", "UTF-8", "?", /*sjisInput=*/false);
+    thread_local const Converter toSjis("CP932", "UTF-8");
+    return convert(utf8, toSjis, "?", /*sjisInput=*/false);
 }
 
 namespace {
@@ -148,6 +168,18 @@ std::string utf16ToSjis(std::u16string_view utf16) {
     appendUnits(
         utf16.size(), [utf16](std::size_t i) { return utf16[i]; }, out);
     return out;
+}
+
+// Converted straight into out's own bytes: bytes stored one by one into a buffer and then
+// copied in as a block would make the copy wait for every one of those stores.
+void assignUtf16leAsSjis(std::span<const std::uint8_t> units, std::string& out) {
+    const std::size_t n = units.size() / 2;
+    out.resize(2 * n); // room for the longest result; a unit takes at most two bytes
+    char* const begin = out.data();
+    const auto unit = [units](std::size_t i) {
+        return static_cast<char16_t>(units[2 * i] | units[2 * i + 1] << 8);
+    };
+    out.resize(static_cast<std::size_t>(unitsToSjis(n, unit, begin) - begin));
 }
 
 void appendUtf16leAsSjis(std::span<const std::uint8_t> units, std::string& out) {

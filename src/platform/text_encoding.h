@@ -22,6 +22,8 @@ inline constexpr char SjisReplacement[] = "\x81\xAC";
 // appended to out: a reader of many short strings then converts in place, without a copy of
 // the units and without a new string for each.
 void appendUtf16leAsSjis(std::span<const std::uint8_t> units, std::string& out);
+// The same in place of out's contents.
+void assignUtf16leAsSjis(std::span<const std::uint8_t> units, std::string& out);
 
 // Is b the first byte of a CP932 double-byte character?
 inline bool isSjisLeadByte(unsigned char b) {

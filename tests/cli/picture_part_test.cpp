@@ -1,5 +1,6 @@
 // kestrel-cli's pictures part: loaded by the runs that paint with Qt or Cairo, and by no others.
 #include "cli_fixture.h"
+#include "composed_drawings.h"
 #include "platform/text_encoding.h"
 
 #include <filesystem>
@@ -21,8 +22,7 @@ class PictureLoadTest : public CliFolderTest, public testing::WithParamInterface
         c.paperCode(3).sheetWidth(420).groupScale(0, 100).line(10, 10, 100, 10);
         write("a.jwc", c.text(20, 100, 30, 100, utf8ToSjis("居間"), 1, 0));
         // A drawing that converts, for convert to write its file.
-        std::filesystem::copy_file(KESTREL_BINARY_DIR "/share/kestrel/sample-house.jwc",
-                                   dir / "house.jwc");
+        write("house.jwc", test::smallestHouse());
     }
 };
 

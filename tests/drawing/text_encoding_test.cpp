@@ -52,14 +52,19 @@ std::vector<std::uint8_t> littleEndianBytes(const std::u16string& units) {
     return bytes;
 }
 
-// Both forms, the string and the little-endian bytes appended to a text already there, give
-// the same bytes.
+// Both forms, the string and the little-endian bytes appended to a text already there or put
+// in place of one (shorter or longer than the result), give the same bytes.
 TEST_P(Utf16ToSjis, BothFormsGiveTheSameBytes) {
     const Utf16Case& c = GetParam();
     EXPECT_EQ(utf16ToSjis(c.units), c.sjis);
     std::string appended = "前";
     appendUtf16leAsSjis(littleEndianBytes(c.units), appended);
     EXPECT_EQ(appended, "前" + c.sjis);
+    for (const std::size_t before : {0, 1, 700}) {
+        std::string replaced(before, 'x');
+        assignUtf16leAsSjis(littleEndianBytes(c.units), replaced);
+        EXPECT_EQ(replaced, c.sjis) << "in place of " << before << " bytes";
+    }
 }
 
 const std::string geta = SjisReplacement;
@@ -88,6 +93,8 @@ TEST(TextEncoding, AnOddLastByteOfUtf16IsLeftOut) {
     std::string out;
     const std::vector<std::uint8_t> bytes = {'A', 0, 'B'};
     appendUtf16leAsSjis(bytes, out);
+    EXPECT_EQ(out, "A");
+    assignUtf16leAsSjis(bytes, out);
     EXPECT_EQ(out, "A");
 }
 

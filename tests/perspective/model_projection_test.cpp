@@ -4,6 +4,12 @@
 #include "perspective/model_projection.h"
 #include "perspective/view_input.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace kestrel::test {
@@ -146,6 +152,117 @@ TEST(ModelProjection, AKeptResultHoldsWhatAFreshOneWould) {
         project(*m, lookingStraight(), {1, 2}, kept);
         EXPECT_EQ(kept.lines, project(*m, lookingStraight(), {1, 2}).lines);
     }
+}
+
+// What the model loop must do, spelled out with the one-segment projection: each segment in
+// turn into the next free slot, left out when wholly behind the eye or not finite.
+int oneByOne(std::span<const Line3DRecord> segments, const Projection& p, std::uint8_t layer,
+             std::span<LineRecord> out, int& nonFinite) {
+    int written = 0;
+    for (const Line3DRecord& s : segments) {
+        if (written == static_cast<int>(out.size())) break;
+        LineRecord& line = out[static_cast<std::size_t>(written)];
+        if (!projectSegment(p, s, line)) continue;
+        if (!finiteEnds(line)) {
+            ++nonFinite;
+            continue;
+        }
+        line.lineType = 1, line.pen = 2, line.layer = layer, line.reserved = {};
+        ++written;
+    }
+    return written;
+}
+
+// Floats compared by their bits, so that a NaN left in a slot matches the same NaN.
+void expectSameSlots(const std::vector<LineRecord>& got, const std::vector<LineRecord>& want,
+                     const std::string& what) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        const auto bits = [](const LineRecord& r) {
+            return std::array<std::uint32_t, 4>{
+                std::bit_cast<std::uint32_t>(r.x1), std::bit_cast<std::uint32_t>(r.y1),
+                std::bit_cast<std::uint32_t>(r.x2), std::bit_cast<std::uint32_t>(r.y2)};
+        };
+        EXPECT_EQ(bits(got[i]), bits(want[i])) << what << ", slot " << i;
+        EXPECT_EQ(got[i].lineType, want[i].lineType) << what << ", slot " << i;
+        EXPECT_EQ(got[i].pen, want[i].pen) << what << ", slot " << i;
+        EXPECT_EQ(got[i].layer, want[i].layer) << what << ", slot " << i;
+        EXPECT_EQ(got[i].reserved, want[i].reserved) << what << ", slot " << i;
+    }
+}
+
+struct OddSegment {
+    const char* name;
+    Line3DRecord segment;
+};
+
+// Segments that leave the ordinary path: clipped at the near plane from either end, wholly
+// behind it, and ends that come out infinite or not a number.
+const OddSegment OddSegments[] = {
+    {"crossesFromBehind", segment(-5, -150, 3, 5, 40, 30)},
+    {"crossesFromTheFront", segment(5, 40, 30, -5, -150, 3)},
+    {"whollyBehind", segment(0, -300, 0, 10, -300, 5)},
+    {"onTheNearPlane", segment(0, -99, 0, 10, 0, 0)},
+    {"infiniteEnd", segment(std::numeric_limits<float>::infinity(), 0, 0, 1, 1, 1)},
+    {"notANumber", segment(0, 0, std::numeric_limits<float>::quiet_NaN(), 1, 1, 1)},
+    {"overflowsWhenScaled", segment(3e38f, 0, 0, 3e38f, 1, 0)},
+};
+
+class ModelLoopOddSegments : public ::testing::TestWithParam<ViewKind> {};
+
+// Every odd segment at every place in a model of a length that is no multiple of anything,
+// with every amount of room: the slots written, the count and the non-finite tally are those
+// of the one-by-one loop, whatever grouping of segments the model loop works in.
+TEST_P(ModelLoopOddSegments, AgreeWithTheOneByOneLoopAtEveryPlaceAndRoom) {
+    ViewParameters v = lookingStraight();
+    v.theta = 0.3f;
+    v.kind = GetParam();
+    v.pitch = 0.4f;
+    const Projection p = makeProjection(v, 50, 20);
+    constexpr int Length = 11;
+    for (const OddSegment& odd : OddSegments) {
+        for (int at = 0; at < Length; ++at) {
+            std::vector<Line3DRecord> segments;
+            for (int i = 0; i < Length; ++i)
+                segments.push_back(i == at ? odd.segment
+                                           : segment(float(i), float(i % 3), 0, float(i) + 2,
+                                                     float(i % 5) + 1, float(i % 4)));
+            for (int room = 0; room <= Length; ++room) {
+                const std::string what = std::string(odd.name) + " at " + std::to_string(at) +
+                                         ", room " + std::to_string(room);
+                std::vector<LineRecord> got(Length), want(Length);
+                int gotNonFinite = 0, wantNonFinite = 0;
+                const int n =
+                    projectInto(segments, p, 6, std::span(got).first(room), &gotNonFinite);
+                EXPECT_EQ(n, oneByOne(segments, p, 6, std::span(want).first(room), wantNonFinite))
+                    << what;
+                EXPECT_EQ(gotNonFinite, wantNonFinite) << what;
+                expectSameSlots(got, want, what);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, ModelLoopOddSegments,
+                         ::testing::Values(ViewKind::TwoPoint, ViewKind::Bird, ViewKind::Parallel));
+
+// A model of ordinary segments, long enough to pass through the loop's fast path many times,
+// gives the one-by-one lines to the last bit.
+TEST(ModelProjection, ALongModelAgreesBitForBitWithTheOneByOneLoop) {
+    std::vector<Line3DRecord> segments;
+    for (int i = 0; i < 403; ++i) {
+        const float x = float(i % 37) * 13.7f - 200, y = float(i / 37) * 9.1f - 30;
+        segments.push_back(segment(x, y, 0.3f, x + 3.3f, y + 1.7f, float(i % 7) * 21.53f));
+    }
+    // Numbers that are not round, so that any change in how the terms are grouped would
+    // round differently somewhere.
+    ViewParameters v;
+    v.theta = 1.0471976f, v.D = 12.53f, v.d = 1000.7f, v.h = 161.37f;
+    const Projection p = makeProjection(v, 300.11f, 50.37f);
+    std::vector<LineRecord> got(segments.size()), want(segments.size());
+    int nonFinite = 0;
+    ASSERT_EQ(projectInto(segments, p, 1, got), oneByOne(segments, p, 1, want, nonFinite));
+    expectSameSlots(got, want, "long model");
 }
 
 } // namespace

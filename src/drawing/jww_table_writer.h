@@ -1,0 +1,284 @@
+// The elements of a JWW drawing written into the drawing tables: placed on the sheet, mapped
+// onto what the tables hold, block references expanded once their definitions are known.
+#pragma once
+
+#include "drawing/drawing_tables.h"
+#include "drawing/jww_header.h"
+#include "drawing/jww_objects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace kestrel {
+
+// Mapping of line types and pen colours beyond what the preview draws.
+std::uint8_t tableLineType(std::uint8_t jwwLineType);
+std::uint8_t tablePen(std::uint16_t jwwColour, const JwwHeader& h);
+
+// A point mapping: p' = (a x + b y + e, c x + d y + f).
+struct JwwAffine {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+    void apply(double x, double y, double& ox, double& oy) const {
+        ox = a * x + b * y + e;
+        oy = c * x + d * y + f;
+    }
+    JwwAffine then(const JwwAffine& o) const { // o after this
+        return {o.a * a + o.b * c, o.a * b + o.b * d,       o.c * a + o.d * c,
+                o.c * b + o.d * d, o.a * e + o.b * f + o.e, o.c * e + o.d * f + o.f};
+    }
+    bool movesOnly() const { return a == 1 && b == 0 && c == 0 && d == 1; }
+};
+
+// The sheet's mapping of every element outside blocks: a move by (e, f), with e nonzero. It
+// gives what the affine form gives for every element kept: x * 1 + y * 0 + e is x + e unless y
+// is not finite, and then the element's other coordinate is not finite either and it is left
+// out all the same.
+struct JwwShift {
+    double e = 0, f = 0;
+    void apply(double x, double y, double& ox, double& oy) const {
+        ox = x + e;
+        oy = y + f;
+    }
+    bool movesOnly() const { return true; }
+    JwwAffine affine() const { return {1, 0, 0, 1, e, f}; }
+};
+
+// An ellipse's parameters, angles in radians.
+struct JwwEllipse {
+    double cx, cy, radius, flatness, tilt, start, sweep;
+};
+
+// The ellipse after an affine mapping, its longer principal axis first, so that the flatness
+// stays at or below 1 (the tables' int16 holds at most 3.2767).
+JwwEllipse mapJwwEllipse(const JwwEllipse& in, const JwwAffine& m);
+
+struct JwwCounts {
+    long lines = 0, arcs = 0, texts = 0, points = 0;
+    bool over() const {
+        return lines > MaxLines || arcs > MaxArcs || texts > MaxTexts || points > MaxPoints;
+    }
+};
+
+// Elements outside blocks are written as the stream reads them; the block references among
+// them wait for the definitions, which the file holds after them, and are expanded in their
+// order. The per-element writers are inline: the stream reader decodes a record's fields
+// straight into them, with no element object in between.
+class JwwTableWriter {
+  public:
+    JwwTableWriter(DrawingTables& t, const JwwHeader& h);
+
+    // Elements of the top-level list, by their fields as the file holds them (see JwwEntity).
+    void line(const JwwBase& b, const double* v) {
+        ++visits_;
+        writeLine(b, v, sheet_);
+    }
+    void arc(const JwwBase& b, const double* v, std::uint32_t full) {
+        ++visits_;
+        writeArc(b, v, full, sheet_);
+    }
+    void point(const JwwBase& b, const double* v) {
+        ++visits_;
+        writePoint(b, v, sheet_);
+    }
+    // The slot the text's string goes to, or null for a text that is not kept.
+    std::string* text(const JwwBase& b, const double* v, std::uint32_t type) {
+        ++visits_;
+        return isSettingsText(v) ? nullptr : writeText(b, v, type, sheet_);
+    }
+    // Any element of the top-level list read whole, block references included.
+    void take(JwwEntity& e);
+
+    void expandReferences(const JwwObjects& o);
+    // Empties the slots written so far, for a file found broken after them.
+    void clearWritten();
+    const JwwCounts& counts() const { return counts_; }
+    bool budgetExceeded() const;
+
+  private:
+    // Settings Jw_cad keeps as texts: a zero-length base line at (0, -1000).
+    static bool isSettingsText(const double* v) {
+        return v[0] == 0 && v[1] == -1000 && v[2] == 0 && v[3] == -1000;
+    }
+    void writeList(const std::vector<JwwEntity>& list, const JwwAffine& m, int depth,
+                   bool topLevel);
+    void writeEntity(const JwwEntity& e, const JwwAffine& m, int depth, bool topLevel);
+    // Each for the sheet's shift and for a block's affine mapping.
+    template <class M> void writeLine(const JwwBase& b, const double* v, const M& m);
+    template <class M>
+    void writeArc(const JwwBase& b, const double* v, std::uint32_t full, const M& m);
+    void storeArc(const JwwBase& b, const JwwEllipse& el, std::uint32_t full);
+    template <class M> void writePoint(const JwwBase& b, const double* v, const M& m);
+    template <class M>
+    std::string* writeText(const JwwBase& b, const double* v, std::uint32_t type, const M& m);
+    void writeBlock(const JwwEntity& e, const JwwAffine& m, int depth);
+    std::uint8_t nearestStyle(double height) const;
+    std::uint8_t lineType(std::uint8_t jww) const {
+        return jww >= 1 && jww <= 9 ? jww : tableLineType(jww);
+    }
+    std::uint8_t pen(std::uint16_t jww) const {
+        return jww <= 9 ? static_cast<std::uint8_t>(jww) : tablePen(jww, h_);
+    }
+
+    DrawingTables& t_;
+    const JwwHeader& h_;
+    const JwwObjects* o_ = nullptr;
+    JwwShift sheet_;
+    std::unordered_map<std::uint32_t, std::size_t> definitions_;
+    std::vector<bool> onStack_;
+    std::vector<JwwEntity> references_;
+    JwwCounts counts_;
+    long visits_ = 0;
+};
+
+namespace jww_detail {
+
+// A float holds the value only when it is finite and within float's range (neither an
+// infinity nor a NaN compares at or below float's largest).
+inline bool fitsFloat(double v) {
+    return std::fabs(v) <= std::numeric_limits<float>::max();
+}
+
+// Several values tested at once, one branch for all of them: nearly every element passes.
+inline bool allFitFloat(double a, double b) {
+    return fitsFloat(a) & fitsFloat(b);
+}
+inline bool allFitFloat(double a, double b, double c, double d) {
+    return fitsFloat(a) & fitsFloat(b) & fitsFloat(c) & fitsFloat(d);
+}
+
+inline double degrees(double radians) {
+    return radians * 180 / std::numbers::pi;
+}
+
+// std::round for a value in [0, 2^52), without the library call every arc would pay three
+// times: below 2^52 the truncation and the remainder are exact. The half is added as a number,
+// not chosen by a branch: the fractions of real angles are as good as random.
+inline double roundNonNegative(double x) {
+    const double whole = static_cast<double>(static_cast<std::int64_t>(x));
+    return whole + static_cast<double>(x - whole >= 0.5);
+}
+
+// Degrees in [0, 360) as the tables' fixed point (16 fraction bits). An angle so large that
+// its degrees are no longer finite has no direction left: it reads as 0.
+inline std::int32_t fixedAngle(double deg) {
+    double d = deg;
+    if (!(deg >= 0 && deg < 360)) {
+        if (!std::isfinite(deg)) return 0;
+        d = std::fmod(deg, 360.0);
+        if (d < 0) d += 360;
+    }
+    const double fixed = roundNonNegative(d * 65536);
+    return fixed >= 360.0 * 65536 ? 0 : static_cast<std::int32_t>(fixed);
+}
+
+inline std::uint8_t layerCode(const JwwBase& b) {
+    return static_cast<std::uint8_t>(b.group * 16 + b.layer);
+}
+
+} // namespace jww_detail
+
+// Elements past a table's capacity are counted, not stored: the count is what the refusal
+// shows. An element whose values no float can hold is left out. Each record is filled field
+// by field in its slot: a record built aside and copied in costs a stall on every element.
+template <class M>
+inline void JwwTableWriter::writeLine(const JwwBase& b, const double* v, const M& m) {
+    using namespace jww_detail;
+    double x1, y1, x2, y2;
+    m.apply(v[0], v[1], x1, y1);
+    m.apply(v[2], v[3], x2, y2);
+    if (!allFitFloat(x1, y1, x2, y2)) return;
+    if (counts_.lines++ >= MaxLines) return;
+    LineRecord& r = t_.LineTable[counts_.lines - 1];
+    r.x1 = static_cast<float>(x1), r.y1 = static_cast<float>(y1);
+    r.x2 = static_cast<float>(x2), r.y2 = static_cast<float>(y2);
+    r.lineType = lineType(b.penStyle);
+    r.pen = pen(b.penColour);
+    r.layer = layerCode(b);
+    r.reserved = {};
+}
+
+// A mapping that only moves (the sheet's, for every element outside blocks) leaves the axes as
+// they are unless the second one is the longer.
+template <class M>
+inline void JwwTableWriter::writeArc(const JwwBase& b, const double* v, std::uint32_t full,
+                                     const M& m) {
+    const double flatness = v[6], radius = v[2];
+    if (m.movesOnly() && flatness <= 1 && flatness >= 0 && radius >= 0)
+        return storeArc(b, {v[0] + m.e, v[1] + m.f, radius, flatness, v[5], v[3], v[4]}, full);
+    JwwAffine affine;
+    if constexpr (std::is_same_v<M, JwwShift>)
+        affine = m.affine();
+    else
+        affine = m;
+    storeArc(b, mapJwwEllipse({v[0], v[1], radius, flatness, v[5], v[3], v[4]}, affine), full);
+}
+
+// The tables draw counter-clockwise from start to end, a full curve with equal angles.
+inline void JwwTableWriter::storeArc(const JwwBase& b, const JwwEllipse& el, std::uint32_t full) {
+    using namespace jww_detail;
+    const auto finite = [](double v) { return std::fabs(v) <= std::numeric_limits<double>::max(); };
+    if (!(allFitFloat(el.cx, el.cy) & fitsFloat(el.radius) & finite(el.flatness) & finite(el.tilt) &
+          finite(el.start) & finite(el.sweep)))
+        return;
+    if (counts_.arcs++ >= MaxArcs) return;
+    ArcRecord& r = t_.ArcTable[counts_.arcs - 1];
+    r.cx = static_cast<float>(el.cx), r.cy = static_cast<float>(el.cy);
+    r.radius = static_cast<float>(el.radius);
+    r.flatness =
+        static_cast<std::int16_t>(roundNonNegative(std::clamp(el.flatness, 0.0, 1.0) * 10000));
+    r.tilt = fixedAngle(degrees(el.tilt));
+    const bool whole = full != 0 || std::fabs(el.sweep) >= 2 * std::numbers::pi;
+    const double start = el.sweep < 0 ? el.start + el.sweep : el.start;
+    r.startAngle = fixedAngle(degrees(start));
+    r.endAngle = whole ? r.startAngle : fixedAngle(degrees(start + std::fabs(el.sweep)));
+    r.lineType = lineType(b.penStyle);
+    r.pen = pen(b.penColour);
+    r.layer = layerCode(b);
+    r.reserved = {};
+}
+
+template <class M>
+inline void JwwTableWriter::writePoint(const JwwBase& b, const double* v, const M& m) {
+    using namespace jww_detail;
+    double x, y;
+    m.apply(v[0], v[1], x, y);
+    if (!allFitFloat(x, y)) return;
+    if (counts_.points++ >= MaxPoints) return;
+    PointRecord& r = t_.PointTable[counts_.points - 1];
+    r.x = static_cast<float>(x), r.y = static_cast<float>(y);
+    r.layer = layerCode(b);
+    r.pen = pen(b.penColour);
+    r.reserved = {};
+}
+
+template <class M>
+inline std::string* JwwTableWriter::writeText(const JwwBase& b, const double* v, std::uint32_t type,
+                                              const M& m) {
+    using namespace jww_detail;
+    constexpr std::uint16_t VerticalTextFlag = 0x0020;
+    constexpr std::uint8_t TableVerticalFlag = 0x20;
+    double x1, y1, x2, y2;
+    m.apply(v[0], v[1], x1, y1);
+    m.apply(v[2], v[3], x2, y2);
+    if (!allFitFloat(x1, y1, x2, y2)) return nullptr;
+    if (counts_.texts++ >= MaxTexts) return nullptr;
+    TextRecord& r = t_.TextTable[counts_.texts - 1];
+    r.x1 = static_cast<float>(x1), r.y1 = static_cast<float>(y1);
+    r.x2 = static_cast<float>(x2), r.y2 = static_cast<float>(y2);
+    r.textAddress = 0;
+    const std::uint32_t style = type % 10000;
+    r.style = style >= 1 && style <= 10 ? static_cast<std::uint8_t>(style) : nearestStyle(v[5]);
+    r.layer = layerCode(b);
+    r.flags = b.flags & VerticalTextFlag ? TableVerticalFlag : 0;
+    r.reserved = 0;
+    return &t_.TextStrings[counts_.texts - 1];
+}
+
+} // namespace kestrel
