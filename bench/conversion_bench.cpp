@@ -1,7 +1,6 @@
 // The conversion of a drawing that yields 20,000 model segments, against a loop that only
 // applies the projection arithmetic to their 40,000 end points.
 #include "drawing/constants.h"
-#include "drawing/jwc_composer.h"
 #include "drawing/jwc_reader.h"
 #include "drawing/workspace.h"
 #include "model/plan_data.h"
@@ -9,6 +8,7 @@
 #include "perspective/model_projection.h"
 #include "perspective/projection.h"
 #include "platform/batch_form.h"
+#include "wall_drawing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,19 +20,9 @@
 namespace kestrel {
 namespace {
 
-constexpr int Walls = 5000; // four segments each: 20,000
-
-// 5,000 plan walls of 2,400 mm on a grid, with the elevation origins that the check needs.
 std::unique_ptr<Workspace> wallDrawing() {
-    JwcComposer c;
-    c.point(0, 0, 0).point(300, 50, 40).point(100, 50, 32);
-    c.text(0, 0, 10, 0, "0+2400", 1, 0);
-    for (int i = 0; i < Walls; ++i) {
-        const float x = float(i % 100) * 4, y = float(i / 100) * 4;
-        c.line(x, y, x + 3, y + 1, 1, 1, 0);
-    }
     auto ws = makeWorkspace();
-    const auto bytes = c.bytes();
+    const auto bytes = wallDrawingBytes();
     int overflow = 0;
     readJwcBytes(bytes, ws->drawing, ws->drawing.FileVariant, overflow);
     ws->drawing.LastReadOverflow = overflow;

@@ -2,12 +2,12 @@
 // segments): readDrawing from bytes, buildModel (which works on a copy of the drawing's tables
 // and fresh model tables), project on the kept Model, and writeJwc of the result.
 #include "drawing/drawing_reader.h"
-#include "drawing/jwc_composer.h"
 #include "drawing/jwc_writer.h"
 #include "drawing/jww_source.h"
 #include "perspective/model_build.h"
 #include "perspective/model_projection.h"
 #include "perspective/view_input.h"
+#include "wall_drawing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,21 +16,8 @@
 namespace kestrel {
 namespace {
 
-constexpr int Walls = 5000; // four segments each
-
-std::vector<std::uint8_t> wallBytes() {
-    JwcComposer c;
-    c.point(0, 0, 0).point(300, 50, 40).point(100, 50, 32);
-    c.text(0, 0, 10, 0, "0+2400", 1, 0);
-    for (int i = 0; i < Walls; ++i) {
-        const float x = float(i % 100) * 4, y = float(i / 100) * 4;
-        c.line(x, y, x + 3, y + 1, 1, 1, 0);
-    }
-    return c.bytes();
-}
-
 struct Chain {
-    std::vector<std::uint8_t> bytes = wallBytes();
+    std::vector<std::uint8_t> bytes = wallDrawingBytes();
     Drawing drawing = readDrawing(bytes);
     BuiltModel built = buildModel(drawing, drawingScale(*drawing.tables));
     ViewParameters view = viewParameters(ViewBoxTexts{}, built.model.scale);

@@ -20,6 +20,20 @@ bool finiteEnds(const LineRecord& r) {
 
 namespace {
 
+// A projected line becomes a result line (solid, pen 2, the drawing's layer) only when both its
+// ends are numbers; the others are counted where the caller asks.
+bool finishLine(LineRecord& line, std::uint8_t layer, int* nonFinite) {
+    if (!finiteEnds(line)) {
+        if (nonFinite) ++*nonFinite;
+        return false;
+    }
+    line.lineType = 1;
+    line.pen = 2;
+    line.layer = layer;
+    line.reserved = {};
+    return true;
+}
+
 using SegmentProjection = bool (*)(const Projection&, const Line3DRecord&, LineRecord&);
 
 // The loop for one view kind: with the kind's arithmetic inlined, and nothing but the clip test
@@ -36,15 +50,7 @@ int projectAs(std::span<const Line3DRecord> segments, const Projection& p, std::
         if (written == room) break;
         LineRecord& line = out[written];
         if (!projectOne(view, segment, line)) continue;
-        if (!finiteEnds(line)) {
-            if (nonFinite) ++*nonFinite;
-            continue;
-        }
-        line.lineType = 1;
-        line.pen = 2;
-        line.layer = layer;
-        line.reserved = {};
-        ++written;
+        if (finishLine(line, layer, nonFinite)) ++written;
     }
     return written;
 }
@@ -193,15 +199,7 @@ int projectTwoPoint(std::span<const Line3DRecord> segments, const Projection& p,
             } else {
                 line.x1 = l.x1[k], line.y1 = l.y1[k], line.x2 = l.x2[k], line.y2 = l.y2[k];
             }
-            if (!finiteEnds(line)) {
-                if (nonFinite) ++*nonFinite;
-                continue;
-            }
-            line.lineType = 1;
-            line.pen = 2;
-            line.layer = layer;
-            line.reserved = {};
-            ++written;
+            if (finishLine(line, layer, nonFinite)) ++written;
         }
     }
     return written + projectAs<segment_projection::twoPointSegment>(
