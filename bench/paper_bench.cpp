@@ -24,7 +24,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -288,11 +287,10 @@ std::string jwcOf(int part, int whole) {
 
 struct ProcessCost {
     double seconds = 0;
-    long peakKiB = 0;
     int status = -1;
 };
 
-// Runs a program to its end, measuring its wall time and its peak resident memory.
+// Runs a program to its end, measuring its wall time.
 ProcessCost runProcess(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -306,26 +304,34 @@ ProcessCost runProcess(const std::vector<std::string>& args) {
         _exit(127);
     }
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     ProcessCost c;
     c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    c.peakKiB = usage.ru_maxrss;
     c.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return c;
 }
 
 const std::string Cli = KESTREL_BINARY_DIR "/bin/kestrel-cli";
 
+// The program's peak resident memory in one more run under GNU time, which a small process
+// forks: a child of this benchmark would count the copy of it that the fork made as well.
+long peakKiBOf(const std::vector<std::string>& args) {
+    const std::string report = (benchFolder() / "peak.txt").string();
+    std::vector<std::string> timed = {"/usr/bin/time", "-f", "%M", "-o", report};
+    timed.insert(timed.end(), args.begin(), args.end());
+    if (runProcess(timed).status != 0) return 0;
+    long kib = 0;
+    std::ifstream(report) >> kib;
+    return kib;
+}
+
 void processBench(benchmark::State& state, const std::vector<std::string>& args) {
-    long peak = 0;
     for (auto _ : state) {
         const ProcessCost c = runProcess(args);
         if (c.status != 0) state.SkipWithError("the program failed");
         state.SetIterationTime(c.seconds);
-        peak = std::max(peak, c.peakKiB);
     }
-    state.counters["peakMiB"] = static_cast<double>(peak) / 1024;
+    state.counters["peakMiB"] = static_cast<double>(peakKiBOf(args)) / 1024;
 }
 
 // Whole process: kestrel-cli render to an A3 PDF page.

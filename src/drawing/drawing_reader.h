@@ -10,6 +10,7 @@
 
 namespace kestrel {
 
+// READDRAWING, "read drawing": READFIRST for either format.
 // Fills the tables as READFIRST does for a JWC drawing and readJwwBytes for a JWW one, and
 // records which format it was. A file that is neither is "not a JWC drawing" (FileVariant -1).
 void READDRAWING(const std::string& path, DrawingTables& t, std::int16_t& FileVariant,

@@ -13,7 +13,7 @@ namespace kestrel {
 enum class DrawingFormat : std::uint8_t { Jwc, Jww };
 
 // What FileVariant holds, by name. The field itself stays a number: the readers fill it
-// through a std::int16_t& as the design's routines do, and tests set it to 0, 1 and -1.
+// through a std::int16_t& as the upper-case routines always have, and tests set it to 0, 1 and -1.
 enum class JwcVariant : std::int16_t {
     NotJwc = -1, // neither a JWC nor a JWW drawing, or a file that could not be read
     Short = 0,   // int16 group scales
@@ -27,11 +27,11 @@ inline constexpr int MaxPoints = 3000;
 inline constexpr int HeaderLineCount = 121;
 
 struct DrawingTables {
-    std::array<LineRecord, MaxLines + 1> LineTable{};
-    std::array<ArcRecord, MaxArcs + 1> ArcTable{};
-    std::array<TextRecord, MaxTexts + 1> TextTable{};
-    std::array<PointRecord, MaxPoints + 1> PointTable{};
-    std::array<std::string, MaxTexts + 1> TextStrings{}; // raw Shift-JIS bytes
+    std::array<LineRecord, MaxLines + 1> LineTable{};    // line table: the drawing's lines
+    std::array<ArcRecord, MaxArcs + 1> ArcTable{};       // arc table: arcs and circles
+    std::array<TextRecord, MaxTexts + 1> TextTable{};    // text table: where each text stands
+    std::array<PointRecord, MaxPoints + 1> PointTable{}; // point table: the drawing's points
+    std::array<std::string, MaxTexts + 1> TextStrings{}; // text strings: raw Shift-JIS bytes
 
     // Index of the last used slot (count - 1, -1 empty); zero before the first read.
     int LineLast = 0;
@@ -39,17 +39,18 @@ struct DrawingTables {
     int TextLast = 0;
     int PointLast = 0;
 
-    std::array<std::string, HeaderLineCount> HeaderLines{};
-    LayerPlane stateA{};
-    LayerPlane stateB{};
-    std::array<TextStyle, 11> TextStyleTable{};
-    std::array<float, 17> GroupScale{};
-    std::array<std::array<std::uint8_t, 8>, 256> LayerNames{};
-    std::array<std::array<std::uint8_t, 16>, 16> GroupNames{};
-    std::array<SettingsEntry, 101> SettingsTable{};
-    std::array<std::uint8_t, 16> GroupTrailer{};
+    std::array<std::string, HeaderLineCount> HeaderLines{}; // header lines: fields by number
+    LayerPlane stateA{}; // layer states, first plane: shown, greyed or hidden per layer
+    LayerPlane stateB{}; // layer states, second plane
+    std::array<TextStyle, 11> TextStyleTable{};                // text styles: pen and size
+    std::array<float, 17> GroupScale{};                        // group scales: each group's 1:n
+    std::array<std::array<std::uint8_t, 8>, 256> LayerNames{}; // layer names, Shift-JIS
+    std::array<std::array<std::uint8_t, 16>, 16> GroupNames{}; // group names, Shift-JIS
+    std::array<SettingsEntry, 101> SettingsTable{}; // settings: the entries after the header
+    std::array<std::uint8_t, 16> GroupTrailer{};    // the bytes after the states
 
-    // -1 not a JWC drawing, 0 short variant (int16 group scales), 1 long variant.
+    // File variant: -1 not a JWC drawing, 0 short (int16 group scales), 1 long; JwcVariant
+    // names them.
     std::int16_t FileVariant = 0;
     DrawingFormat Format = DrawingFormat::Jwc;
     std::uint32_t FormatVersion = 0; // the JWW data version (230-700); 0 for JWC

@@ -39,20 +39,20 @@ struct KeptDrawing {
 };
 
 struct ModelTables {
-    std::array<Line3DRecord, ResultCapacity> Line3DTable{};
+    std::array<Line3DRecord, ResultCapacity> Line3DTable{}; // 3-D line table: model segments
     int Line3DLast = 0; // relative to PerspLineCount; -1 before the drawing's first segment
-    std::array<LineRecord, ResultCapacity> PerspLineTable{};
-    int PerspLineCount = 0;
+    std::array<LineRecord, ResultCapacity> PerspLineTable{}; // perspective lines: the result
+    int PerspLineCount = 0;                                  // result lines so far in the run
     // Set when a builder had no slot left for a segment; the drawing then contributes nothing.
     bool Line3DOverflow = false;
 
     // [pair][side][item]; side 0 the right-side elevation's boundary line, side 1 the left's.
     std::array<std::array<std::array<float, 4>, 2>, 64> ReferenceTable{};
-    std::array<float, 88> PairAngleTable{};
-    float RightOriginX = 0;
-    float LeftOriginX = 0;
-    float OriginY = 0;
-    ConversionFailure ConversionStatus = ConversionFailure::NoDrawingData;
+    std::array<float, 88> PairAngleTable{}; // pair angles: each pair's turn, radians
+    float RightOriginX = 0; // right origin: the 2-8 point's x, the eye's vertical line
+    float LeftOriginX = 0;  // left origin: the 2-0 point's x
+    float OriginY = 0;      // origin height: both points' y, the ground line
+    ConversionFailure ConversionStatus = ConversionFailure::NoDrawingData; // conversion status
 
     // The model segments and placing of every drawing projected in the last execute run.
     std::vector<Line3DRecord> KeptSegments;

@@ -159,9 +159,9 @@ inline std::optional<PlanOrigin> planOrigin(const DrawingTables& t, float origin
     return o;
 }
 
-// The builders take a plan only when its origin lies right of x = -1: the design's test for a
-// usable origin, kept as it was when -1 also stood for "no origin", so that results stay the
-// same for drawings whose origin lies at or left of it.
+// The builders take a plan only when its origin lies right of x = -1. The test is older than
+// the optional: it served when -1 also stood for "no origin", and it stays so that drawings
+// whose origin lies at or left of x = -1 give the same results as ever.
 inline bool usablePlanOrigin(const PlanOrigin& o) {
     return o.x > -1;
 }

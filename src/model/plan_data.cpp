@@ -15,14 +15,26 @@ using model::PlanLayerCount;
 bool appendWall(ModelTables& m, const LineRecord& line, float ox, float oy, const Heights& h) {
     const float px1 = line.x1 - ox, py1 = line.y1 - oy;
     const float px2 = line.x2 - ox, py2 = line.y2 - oy;
-    const auto seg = [&](Point3 a, Point3 b) {
-        return appendSegment(m, model::modelSegment(a, b, line.lineType));
-    };
-    if (!seg({px1, py1, h.bottom}, {px2, py2, h.bottom})) return false;
-    if (!(h.top > 0)) return true;
-    return seg({px1, py1, h.top}, {px2, py2, h.top}) &&
-           seg({px1, py1, h.bottom}, {px1, py1, h.top}) &&
-           seg({px2, py2, h.bottom}, {px2, py2, h.top});
+    const auto seg = [&](Point3 a, Point3 b) { return model::modelSegment(a, b, line.lineType); };
+    const int index = m.PerspLineCount + m.Line3DLast + 1;
+    const bool wall = h.top > 0;
+    if (!wall || index < 0 || index > ResultCapacity - 4) {
+        // One at a time, so that a run out of slots keeps those that found one.
+        if (!appendSegment(m, seg({px1, py1, h.bottom}, {px2, py2, h.bottom}))) return false;
+        if (!wall) return true;
+        return appendSegment(m, seg({px1, py1, h.top}, {px2, py2, h.top})) &&
+               appendSegment(m, seg({px1, py1, h.bottom}, {px1, py1, h.top})) &&
+               appendSegment(m, seg({px2, py2, h.bottom}, {px2, py2, h.top}));
+    }
+    // Built in their slots, the counter set once: every byte stored to a segment could be the
+    // counter for all the compiler knows, which would make it load the counter again after each.
+    Line3DRecord* slot = &m.Line3DTable[static_cast<std::size_t>(index)];
+    slot[0] = seg({px1, py1, h.bottom}, {px2, py2, h.bottom});
+    slot[1] = seg({px1, py1, h.top}, {px2, py2, h.top});
+    slot[2] = seg({px1, py1, h.bottom}, {px1, py1, h.top});
+    slot[3] = seg({px2, py2, h.bottom}, {px2, py2, h.top});
+    m.Line3DLast += 4;
+    return true;
 }
 
 } // namespace

@@ -8,7 +8,7 @@ namespace kestrel {
 
 // BUTTON10_ON, the "実行" (execute) button: converts every registered drawing.
 void BUTTON10_ON(Workspace& ws, Form& form);
-// Converts the drawing in the tables, which is FileList[k].
+// DETAHNKAN, データ変換 "data conversion": converts the drawing in the tables, FileList[k].
 void DETAHNKAN(Workspace& ws, Form& form, int k);
 // DETAHNKAN without its closing redraw; true when the result is then to be shown.
 bool convertDrawing(Workspace& ws, Form& form, int k);

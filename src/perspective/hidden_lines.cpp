@@ -362,7 +362,7 @@ class FaceIndex {
   public:
     FaceIndex(const Camera& cam, const std::vector<PreparedFace>& faces, const Box2& bounds)
         : grid_(bounds, faces.size()), cover_(grid_.cellCount(), {HUGE_VAL, -1}),
-          listed_(faces.size()), needed_(faces.size(), 0), always_(faces.size(), false) {
+          listed_(faces.size()), needed_(faces.size(), 0) {
         findCovers(cam, faces);
         std::vector<std::pair<int, Entry>> placed;
         for (std::size_t i = 0; i < faces.size(); ++i)
@@ -382,7 +382,8 @@ class FaceIndex {
         for (int cell : cells_) markNeeded(c, cell);
         for (int cell : cells_)
             for (const Entry& e : entriesOf(cell))
-                if (e.listed && isNeeded(e.face) && listed_.firstTime(e.face))
+                if (e.listed && (e.always || needed_[static_cast<std::size_t>(e.face)] == query_) &&
+                    listed_.firstTime(e.face))
                     out.push_back(e.face);
     }
 
@@ -391,6 +392,7 @@ class FaceIndex {
         int face;
         bool listed; // one of the face's own cells, through which segments find it
         bool needed; // not hidden here by the cell's cover
+        bool always; // needed wherever it is found, as nothing bounds where it may cover points
     };
     // The face that covers everything in the cell behind `depth`, the least such depth.
     struct Cover {
@@ -399,11 +401,6 @@ class FaceIndex {
     };
     using Cells = std::vector<model::BoxGrid::Cell>;
     static constexpr long long MaxCells = model::BoxGrid::MaxCellsPerItem;
-
-    bool isNeeded(int face) const {
-        const auto i = static_cast<std::size_t>(face);
-        return needed_[i] == query_ || always_[i];
-    }
 
     void markNeeded(const Clipped& c, int cell) {
         const Cover& cover = cover_[static_cast<std::size_t>(cell)];
@@ -447,9 +444,7 @@ class FaceIndex {
         const double margin = f.pictureReach * (1 + 1e-6);
         if (!std::isfinite(margin) ||
             !grid_.cellsOf(f.box.padded(std::max(Tol, margin)), MaxCells, reach)) {
-            // Without a bound on where it may cover points, the face is needed everywhere.
-            always_[static_cast<std::size_t>(i)] = true;
-            for (const auto& cell : own) placed.push_back({cell.index, {i, true, true}});
+            for (const auto& cell : own) placed.push_back({cell.index, {i, true, true, true}});
             return;
         }
         for (const auto& [index, box] : reach) {
@@ -459,7 +454,7 @@ class FaceIndex {
                 });
             const Cover& cover = cover_[static_cast<std::size_t>(index)];
             const bool hidden = cover.face >= 0 && hiddenIn(cam, f, box, cover.depth);
-            placed.push_back({index, {i, listed, !hidden}});
+            placed.push_back({index, {i, listed, !hidden, false}});
         }
     }
 
@@ -532,7 +527,6 @@ class FaceIndex {
     std::vector<int> cells_;
     model::SeenStamps listed_;
     std::vector<std::uint32_t> needed_; // the query that last found the face needed
-    std::vector<bool> always_;
     std::uint32_t query_ = 0;
 };
 

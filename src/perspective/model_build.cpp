@@ -65,8 +65,8 @@ void resetReferences(ModelTables& m) {
 
 // Walks the points for the two elevation origins; false (after the message) when they are
 // wrong or missing. A drawing with fewer than two points keeps the origins at -1. An origin
-// still at -1 counts as not found, whether no point was met or the point lies at x = -1: the
-// design's own examples read an origin of -1 as missing, and tests keep them to it.
+// still at -1 counts as not found, whether no point was met or the point lies at x = -1: drawings
+// have always been read so, and tests keep the conversion to it.
 bool findOriginPoints(ModelTables& m, const DrawingTables& t, Notes& notes) {
     if (t.PointLast <= 0) return true;
     float rightY = 0, leftY = 0; // a missing point counts with y = 0
@@ -197,14 +197,24 @@ BuildOutcome buildModelTables(ModelTables& m, DrawingTables& t, std::optional<fl
                                                          : BuildOutcome::Unprojected;
 }
 
-BuiltModel buildModel(const DrawingTables& t, std::optional<float> scale) {
-    const auto m = std::make_unique<ModelTables>();
-    const auto drawing = std::make_unique<DrawingTables>(t);
+ModelBuilder::ModelBuilder()
+    : model_(std::make_unique<ModelTables>()), drawing_(std::make_unique<DrawingTables>()) {}
+
+// Only the run's start and what the steps read before they write is reset: the builders write
+// every slot they later read, and the copy of the drawing replaces the whole of the last one.
+BuiltModel ModelBuilder::build(const DrawingTables& t, std::optional<float> scale) {
+    *drawing_ = t;
+    model_->PerspLineCount = 0;
+    model_->Line3DLast = -1;
     BuiltModel built;
-    built.outcome = buildModelTables(*m, *drawing, scale, built.notes);
-    built.failure = m->ConversionStatus;
-    if (built.outcome == BuildOutcome::Built) built.model = modelOf(*m, *drawing, *scale);
+    built.outcome = buildModelTables(*model_, *drawing_, scale, built.notes);
+    built.failure = model_->ConversionStatus;
+    if (built.outcome == BuildOutcome::Built) built.model = modelOf(*model_, *drawing_, *scale);
     return built;
+}
+
+BuiltModel buildModel(const DrawingTables& t, std::optional<float> scale) {
+    return ModelBuilder().build(t, scale);
 }
 
 BuiltModel buildModel(const Drawing& drawing, std::optional<float> scale) {

@@ -58,4 +58,17 @@ struct BuiltModel {
 BuiltModel buildModel(const DrawingTables& t, std::optional<float> scale);
 BuiltModel buildModel(const Drawing& drawing, std::optional<float> scale);
 
+// buildModel for a caller that builds again and again (a tool over many drawings, a live view
+// that re-reads a changed drawing): its working tables, some megabytes, are made once and
+// reused, which saves their page faults and clearing on every call.
+class ModelBuilder {
+  public:
+    ModelBuilder();
+    BuiltModel build(const DrawingTables& t, std::optional<float> scale);
+
+  private:
+    std::unique_ptr<ModelTables> model_;
+    std::unique_ptr<DrawingTables> drawing_;
+};
+
 } // namespace kestrel

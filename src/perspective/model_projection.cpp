@@ -143,23 +143,28 @@ static_assert(offsetof(LineRecord, y1) == 4 && offsetof(LineRecord, x2) == 8 &&
 
 // Four finished lines in a row, as the scalar loop would leave them: each line's coordinates
 // stored as one vector, then its solid pen-2 fields and the cleared reserved bytes.
-struct Tail {
-    std::uint32_t head; // lineType, pen, layer, the first reserved byte
-    std::uint16_t rest; // the other two reserved bytes
-};
+static_assert(sizeof(LineRecord) == 24);
 
-Tail solidPen2(std::uint8_t layer) {
-    return {std::bit_cast<std::uint32_t>(std::array<std::uint8_t, 4>{1, 2, layer, 0}), 0};
+// Bytes 16-23 of a finished line: lineType 1, pen 2, the layer, the reserved bytes cleared,
+// and the two bytes of padding after them, stored as one word.
+std::uint64_t solidPen2(std::uint8_t layer) {
+    return std::bit_cast<std::uint64_t>(std::array<std::uint8_t, 8>{1, 2, layer, 0, 0, 0, 0, 0});
 }
 
-void writeLines(const Lanes& l, Tail tail, LineRecord* out) {
-    Floats4 line[4];
-    transpose(l.x1, l.y1, l.x2, l.y2, line[0], line[1], line[2], line[3]);
-    for (int k = 0; k < 4; ++k) {
-        std::memcpy(&out[k].x1, &line[k], sizeof line[k]);
-        std::memcpy(&out[k].lineType, &tail.head, sizeof tail.head);
-        std::memcpy(&out[k].reserved[1], &tail.rest, sizeof tail.rest);
-    }
+void writeLine(LineRecord& out, Floats4 ends, std::uint64_t tail) {
+    auto* bytes = reinterpret_cast<unsigned char*>(&out);
+    std::memcpy(bytes, &ends, sizeof ends);
+    std::memcpy(bytes + offsetof(LineRecord, lineType), &tail, sizeof tail);
+}
+
+// Four finished lines in a row, as the scalar loop would leave them.
+void writeLines(const Lanes& l, std::uint64_t tail, LineRecord* out) {
+    Floats4 line0, line1, line2, line3;
+    transpose(l.x1, l.y1, l.x2, l.y2, line0, line1, line2, line3);
+    writeLine(out[0], line0, tail);
+    writeLine(out[1], line1, tail);
+    writeLine(out[2], line2, tail);
+    writeLine(out[3], line3, tail);
 }
 
 // projectAs<twoPointSegment>, four segments at a time: the default view kind is the one a live
@@ -169,7 +174,7 @@ int projectTwoPoint(std::span<const Line3DRecord> segments, const Projection& p,
                     std::span<LineRecord> out, int* nonFinite) {
     const Projection view = p;
     const ViewLanes lanes(view);
-    const Tail tail = solidPen2(layer);
+    const std::uint64_t tail = solidPen2(layer);
     int written = 0;
     const int room = static_cast<int>(out.size());
     std::size_t i = 0;

@@ -2,6 +2,7 @@
 #include "platform/file_replace.h"
 
 #include "messages/catalogue.h"
+#include "platform/file_names.h"
 #include "platform/save_temporaries.h"
 
 #include <cerrno>
@@ -52,11 +53,6 @@ std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Follows links from `path` to the name that is finally replaced, which need not exist yet: a
@@ -244,7 +240,7 @@ SaveResult replaceFileWhole(const std::string& path, std::span<const std::uint8_
     if (!target) return result;
     const int folder = ::open(folderOf(*target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) return failed(errno);
-    result = replaceIn(folder, nameOf(*target), bytes);
+    result = replaceIn(folder, fileNameOf(*target), bytes);
     ::close(folder);
     return result;
 }

@@ -86,5 +86,27 @@ INSTANTIATE_TEST_SUITE_P(
         CapacityCase{"TurnedFaces", uprightPair<KAKUDOMEN>, {50, 20, 0, 50, 20, 30}}),
     [](const testing::TestParamInfo<CapacityCase>& info) { return std::string(info.param.name); });
 
+// Two walls of four segments each meet every number of free slots from none to more than
+// enough: the segments that fit are those of a run with room to spare, in their order, and
+// the overflow is recorded exactly when one did not fit.
+class PlanWallsInTheLastSlots : public testing::TestWithParam<int> {};
+
+TEST_P(PlanWallsInTheLastSlots, KeepWhatFitsInOrder) {
+    const int room = GetParam();
+    auto spare = freshWorkspace(/*linesOfEarlierDrawings=*/0);
+    planWall(*spare);
+    ASSERT_EQ(spare->model.Line3DLast, 7);
+    auto ws = freshWorkspace(/*linesOfEarlierDrawings=*/ResultCapacity - room);
+    planWall(*ws);
+    const ModelTables& m = ws->model;
+    const int kept = std::min(room, 8);
+    EXPECT_EQ(m.Line3DLast, kept - 1);
+    EXPECT_EQ(m.Line3DOverflow, room < 8);
+    for (int i = 0; i < kept; ++i)
+        EXPECT_EQ(m.Line3DTable[ResultCapacity - room + i], spare->model.Line3DTable[i]) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, PlanWallsInTheLastSlots, testing::Range(0, 10));
+
 } // namespace
 } // namespace kestrel::test

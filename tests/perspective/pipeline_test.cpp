@@ -167,6 +167,24 @@ TEST(PipelineAlone, BuildingAModelLeavesItsDrawingAsRead) {
     EXPECT_NE(inPlace->LineTable, before.LineTable);
 }
 
+// One builder over drawings of every outcome, in an order where each follows a different
+// one, gives what fresh tables give: nothing of a drawing built before leaks into the next.
+TEST(PipelineAlone, AReusedBuilderBuildsAsFreshTablesDo) {
+    ModelBuilder builder;
+    for (auto bytes : {sampleBytes, twoBoundaryLines, smallest, badPaper, plan, onlyLeftOrigin,
+                       twoRightOrigins, sampleBytes, planAlone}) {
+        const Drawing d = readDrawing(bytes());
+        const auto scale = drawingScale(*d.tables);
+        const BuiltModel fresh = buildModel(d, scale), reused = builder.build(*d.tables, scale);
+        EXPECT_EQ(reused.outcome, fresh.outcome);
+        EXPECT_EQ(reused.failure, fresh.failure);
+        EXPECT_EQ(reused.notes, fresh.notes);
+        EXPECT_EQ(reused.model.segments, fresh.model.segments);
+        EXPECT_EQ(reused.model.origins.x, fresh.model.origins.x);
+        EXPECT_EQ(reused.model.origins.y, fresh.model.origins.y);
+    }
+}
+
 // A refused file is still a Drawing: not a JWC drawing, or too many elements for the tables.
 TEST(PipelineAlone, ReadDrawingTellsARefusedFile) {
     const Drawing garbage = readDrawing(notJwc());

@@ -2,6 +2,7 @@
 #include "platform/qt/qt_form.h"
 
 #include "messages/catalogue.h"
+#include "platform/file_names.h"
 #include "platform/qt/qt_form_dialogs.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_path_bytes.h"
@@ -131,8 +132,7 @@ void QtForm::listClear() {
 }
 
 void QtForm::drawingStarted(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    currentDrawing_ = slash == std::string::npos ? path : path.substr(slash + 1);
+    currentDrawing_ = fileNameOf(path);
 }
 
 void QtForm::warning(const std::string& text) {
