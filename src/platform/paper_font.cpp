@@ -6,6 +6,7 @@
 #include <hb.h>
 
 #include <cmath>
+#include <vector>
 
 namespace kestrel {
 
@@ -134,11 +135,14 @@ int PaperFont::width(std::uint16_t id) const {
     return it == widths_.end() ? 0 : it->second;
 }
 
-std::string PaperFont::subset() const {
+namespace {
+
+// The face cut down to the glyphs, which keep their ids; empty when that failed.
+std::string subsetOf(hb_face_t* face, const std::vector<std::uint16_t>& ids) {
     hb_subset_input_t* input = hb_subset_input_create_or_fail();
     if (!input) return {};
     hb_set_t* glyphs = hb_subset_input_glyph_set(input);
-    for (const auto& [id, c] : used_) hb_set_add(glyphs, id);
+    for (const std::uint16_t id : ids) hb_set_add(glyphs, id);
     // The page's content names glyphs by their ids in the whole font.
     hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
     // A PDF reader takes glyphs by id and lays nothing out: the character map, the layout
@@ -149,7 +153,7 @@ std::string PaperFont::subset() const {
          {HB_TAG('c', 'm', 'a', 'p'), HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'),
           HB_TAG('G', 'D', 'E', 'F'), HB_TAG('v', 'h', 'e', 'a'), HB_TAG('v', 'm', 't', 'x')})
         hb_set_add(dropped, tag);
-    hb_face_t* cut = hb_subset_or_fail(h_->face, input);
+    hb_face_t* cut = hb_subset_or_fail(face, input);
     hb_subset_input_destroy(input);
     if (!cut) return {};
     hb_blob_t* blob = hb_face_reference_blob(cut);
@@ -159,6 +163,30 @@ std::string PaperFont::subset() const {
     hb_blob_destroy(blob);
     hb_face_destroy(cut);
     return bytes;
+}
+
+std::vector<std::uint16_t> idsOf(const std::map<std::uint16_t, char32_t>& used) {
+    std::vector<std::uint16_t> ids;
+    ids.reserve(used.size());
+    for (const auto& [id, c] : used) ids.push_back(id);
+    return ids;
+}
+
+} // namespace
+
+std::string PaperFont::subset() const {
+    return subsetOf(h_->face, idsOf(used_));
+}
+
+// The glyphs are copied and the face held by its own reference: pages drawn meanwhile may
+// add glyphs, and HarfBuzz's faces may be read from several threads at once.
+std::future<std::string> PaperFont::subsetAhead() const {
+    hb_face_t* face = hb_face_reference(h_->face);
+    return std::async(std::launch::async, [face, ids = idsOf(used_)] {
+        std::string bytes = subsetOf(face, ids);
+        hb_face_destroy(face);
+        return bytes;
+    });
 }
 
 std::future<std::unique_ptr<PaperFont>> openAhead(std::string_view family) {

@@ -40,6 +40,8 @@ class PaperFont {
     const std::string& postScriptName() const { return name_; }
     // The font cut down to the glyphs used, which keep their ids; empty when that failed.
     std::string subset() const;
+    // The same, of the glyphs used so far, made on a thread of its own.
+    std::future<std::string> subsetAhead() const;
 
   private:
     struct Handles;

@@ -163,6 +163,12 @@ void PdfPaperSurface::beginPage(double widthMm, double heightMm) {
 void PdfPaperSurface::endPage() {
     if (!pageOpen_) return;
     endRun();
+    // The font is cut down while the page's last pieces are deflated; the document's end takes
+    // the cut when no later page used another glyph.
+    if (font_ && font_->used() && font_->usedGlyphs().size() != subsetGlyphs_) {
+        subsetComing_ = font_->subsetAhead();
+        subsetGlyphs_ = font_->usedGlyphs().size();
+    }
     const std::vector<int>& ids = pages_.back().contents;
     for (std::size_t i = 0; i < pieces_.size(); ++i) writePacked(ids[i], pieces_[i].get(), {});
     pieces_.clear();
@@ -308,7 +314,8 @@ void PdfPaperSurface::text(std::string_view utf8, double x, double y, double ang
 }
 
 void PdfPaperSurface::writeFont() {
-    const std::string subset = font_->subset();
+    const bool cutAhead = subsetComing_.valid() && subsetGlyphs_ == font_->usedGlyphs().size();
+    const std::string subset = cutAhead ? subsetComing_.get() : font_->subset();
     const int descendant = newObject(), descriptor = newObject(), toUnicode = newObject();
     const int file = subset.empty() ? 0 : newObject();
     // The subset's tag: six capitals from the glyphs it holds.

@@ -76,6 +76,9 @@ class PdfPaperSurface final : public PaperDocument {
     std::unique_ptr<PaperFont> font_;
     bool fontLooked_ = false;
     std::future<std::unique_ptr<PaperFont>> fontComing_;
+    // The subset of the glyphs used when the last page ended, and how many they were.
+    std::future<std::string> subsetComing_;
+    std::size_t subsetGlyphs_ = 0;
     int fontObject_ = 0;
 };
 

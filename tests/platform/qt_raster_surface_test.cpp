@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 QT_BEGIN_NAMESPACE
 // Readable failures: x,y widthxheight.
@@ -461,6 +462,93 @@ TEST(HeldRedrawTest, APictureTakenEarlierIsLeftAsItWas) {
     EXPECT_TRUE(sameBytes(s.image(), freshly(30)));
     EXPECT_TRUE(sameBytes(taken, before));
 }
+
+// Redraws that begin as the kept picture's calls do and then part from them: each must be
+// painted whole, and leave what it leaves on a fresh surface.
+struct PartingCase {
+    const char* name;
+    std::function<void(QtRasterSurface&)> calls;
+};
+
+void keptCalls(QtRasterSurface& s) {
+    s.line(2, 2, 60, 2, 15);
+    s.dot(50, 20, 3, 10);
+    s.setFontHeight(12);
+    s.text("AB", 10, 20, 0, 14);
+    s.line(30, 5, 30, 35, 12);
+}
+
+class PartingRedrawTest : public testing::TestWithParam<PartingCase> {};
+
+TEST_P(PartingRedrawTest, IsPaintedAsOnAFreshSurface) {
+    const PartingCase& c = GetParam();
+    QtRasterSurface s(70, 40), fresh(70, 40);
+    pixels(s), pixels(fresh);
+    s.clear();
+    keptCalls(s);
+    s.image();
+    s.clear();
+    c.calls(s);
+    fresh.clear();
+    c.calls(fresh);
+    EXPECT_TRUE(sameBytes(s.image(), fresh.image()));
+    EXPECT_EQ(s.framesKept(), 0);
+    EXPECT_EQ(s.framesPainted(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Redraws, PartingRedrawTest,
+                         testing::Values(PartingCase{"Nothing", [](QtRasterSurface&) {}},
+                                         PartingCase{"FewerCalls",
+                                                     [](QtRasterSurface& s) {
+                                                         s.line(2, 2, 60, 2, 15);
+                                                         s.dot(50, 20, 3, 10);
+                                                     }},
+                                         PartingCase{"MoreCalls",
+                                                     [](QtRasterSurface& s) {
+                                                         keptCalls(s);
+                                                         s.point(5, 30, 9);
+                                                     }},
+                                         PartingCase{"OtherLastLine",
+                                                     [](QtRasterSurface& s) {
+                                                         s.line(2, 2, 60, 2, 15);
+                                                         s.dot(50, 20, 3, 10);
+                                                         s.setFontHeight(12);
+                                                         s.text("AB", 10, 20, 0, 14);
+                                                         s.line(31, 5, 31, 35, 12);
+                                                     }},
+                                         PartingCase{"OtherTextBytes",
+                                                     [](QtRasterSurface& s) {
+                                                         s.line(2, 2, 60, 2, 15);
+                                                         s.dot(50, 20, 3, 10);
+                                                         s.setFontHeight(12);
+                                                         s.text("AC", 10, 20, 0, 14);
+                                                         s.line(30, 5, 30, 35, 12);
+                                                     }},
+                                         PartingCase{"LongerText",
+                                                     [](QtRasterSurface& s) {
+                                                         s.line(2, 2, 60, 2, 15);
+                                                         s.dot(50, 20, 3, 10);
+                                                         s.setFontHeight(12);
+                                                         s.text("ABC", 10, 20, 0, 14);
+                                                         s.line(30, 5, 30, 35, 12);
+                                                     }},
+                                         PartingCase{"OtherFontHeight",
+                                                     [](QtRasterSurface& s) {
+                                                         s.line(2, 2, 60, 2, 15);
+                                                         s.dot(50, 20, 3, 10);
+                                                         s.setFontHeight(14);
+                                                         s.text("AB", 10, 20, 0, 14);
+                                                         s.line(30, 5, 30, 35, 12);
+                                                     }},
+                                         PartingCase{"DotInsteadOfLine",
+                                                     [](QtRasterSurface& s) {
+                                                         s.dot(2, 2, 3, 15);
+                                                         s.dot(50, 20, 3, 10);
+                                                         s.setFontHeight(12);
+                                                         s.text("AB", 10, 20, 0, 14);
+                                                         s.line(30, 5, 30, 35, 12);
+                                                     }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace kestrel
