@@ -62,6 +62,8 @@ class StreamReader {
     bool newClass(Slot& slot);
     bool classAt(std::uint32_t index, Slot& slot);
     bool findClass(std::uint32_t index, Slot& slot);
+    struct ClassIndex;
+    const ClassIndex* lookUpClass(std::uint32_t index);
     std::size_t baseSize() const;
     bool decodeBase(std::span<const std::uint8_t> r, JwwBase& b) const;
     bool readBase(JwwBase& b);
@@ -136,14 +138,19 @@ bool StreamReader::classAt(std::uint32_t index, Slot& slot) {
 }
 
 bool StreamReader::findClass(std::uint32_t index, Slot& slot) {
+    const ClassIndex* found = lookUpClass(index);
+    if (!found) return fail(JwwStreamProblem::BadReference);
+    slot = found->slot;
+    return true;
+}
+
+// The class declared at index, kept among the recent ones; null when none was.
+const StreamReader::ClassIndex* StreamReader::lookUpClass(std::uint32_t index) {
     const auto found =
         std::lower_bound(classes_.begin(), classes_.end(), index,
                          [](const ClassIndex& c, std::uint64_t i) { return c.index < i; });
-    if (found == classes_.end() || found->index != index)
-        return fail(JwwStreamProblem::BadReference);
-    slot = found->slot;
-    recent_[index % recent_.size()] = *found;
-    return true;
+    if (found == classes_.end() || found->index != index) return nullptr;
+    return &(recent_[index % recent_.size()] = *found);
 }
 
 // The tag before every object. Each object read takes the next index of the archive, after
@@ -474,13 +481,16 @@ std::size_t StreamReader::readQuick(const std::uint8_t* p, std::size_t left, Jww
     if (left < Front) return 0;
     const std::uint16_t tag = JwwArchive::U16At(p);
     const std::uint32_t index = tag & ~ClassTagBit;
-    const ClassIndex& cached = recent_[index % recent_.size()];
-    if (!(tag & ClassTagBit) || tag == NewClassTag || cached.index != index || index == 0) return 0;
+    if (!(tag & ClassTagBit) || tag == NewClassTag || index == 0) return 0;
+    // Classes whose indices share a slot of the recent ones take turns in it: the one not
+    // there is looked up again, not left to the field-by-field reader.
+    const ClassIndex* cached = &recent_[index % recent_.size()];
+    if (cached->index != index && !(cached = lookUpClass(index))) return 0;
     JwwBase base;
     if (!quick::decodeBase<Wide>(p + 2, base)) return 0;
     const std::uint8_t* f = p + Front;
     double v[8];
-    switch (cached.slot) {
+    switch (cached->slot) {
     case Slot::Line:
         if (left < Front + 32) return 0;
         quick::decodeDoubles<4>(f, v);

@@ -157,16 +157,16 @@ inline double degrees(double radians) {
     return radians * 180 / std::numbers::pi;
 }
 
-// std::round for a value in [0, 2^52), without the library call every arc would pay three
-// times: below 2^52 the truncation and the remainder are exact. The half is added as a number,
-// not chosen by a branch: the fractions of real angles are as good as random.
-inline double roundNonNegative(double x) {
-    const double whole = static_cast<double>(static_cast<std::int64_t>(x));
-    return whole + static_cast<double>(x - whole >= 0.5);
+// x rounded half up, for x in [0, 2^52): there the truncation and the remainder are exact,
+// so the half is added to the whole number as an integer, with no library call and no round
+// trip through a double.
+inline std::int64_t roundHalfUp(double x) {
+    const std::int64_t whole = static_cast<std::int64_t>(x);
+    return whole + (x - static_cast<double>(whole) >= 0.5);
 }
 
-// Degrees in [0, 360) as the tables' fixed point (16 fraction bits). An angle so large that
-// its degrees are no longer finite has no direction left: it reads as 0.
+// Degrees in [0, 360) as the tables' fixed point (16 fraction bits). An angle so large that its
+// degrees are no longer finite has no direction left: it reads as 0.
 inline std::int32_t fixedAngle(double deg) {
     double d = deg;
     if (!(deg >= 0 && deg < 360)) {
@@ -174,8 +174,14 @@ inline std::int32_t fixedAngle(double deg) {
         d = std::fmod(deg, 360.0);
         if (d < 0) d += 360;
     }
-    const double fixed = roundNonNegative(d * 65536);
-    return fixed >= 360.0 * 65536 ? 0 : static_cast<std::int32_t>(fixed);
+    const std::int64_t fixed = roundHalfUp(d * 65536);
+    return fixed >= 360 * 65536 ? 0 : static_cast<std::int32_t>(fixed);
+}
+
+// An angle in radians as the tables' fixed point. Zero, the tilt of nearly every arc and the
+// start of every circle, is settled without the division.
+inline std::int32_t fixedRadians(double radians) {
+    return radians == 0 ? 0 : fixedAngle(degrees(radians));
 }
 
 inline std::uint8_t layerCode(const JwwBase& b) {
@@ -231,13 +237,12 @@ inline void JwwTableWriter::storeArc(const JwwBase& b, const JwwEllipse& el, std
     ArcRecord& r = t_.ArcTable[counts_.arcs - 1];
     r.cx = static_cast<float>(el.cx), r.cy = static_cast<float>(el.cy);
     r.radius = static_cast<float>(el.radius);
-    r.flatness =
-        static_cast<std::int16_t>(roundNonNegative(std::clamp(el.flatness, 0.0, 1.0) * 10000));
-    r.tilt = fixedAngle(degrees(el.tilt));
+    r.flatness = static_cast<std::int16_t>(roundHalfUp(std::clamp(el.flatness, 0.0, 1.0) * 10000));
+    r.tilt = fixedRadians(el.tilt);
     const bool whole = full != 0 || std::fabs(el.sweep) >= 2 * std::numbers::pi;
     const double start = el.sweep < 0 ? el.start + el.sweep : el.start;
-    r.startAngle = fixedAngle(degrees(start));
-    r.endAngle = whole ? r.startAngle : fixedAngle(degrees(start + std::fabs(el.sweep)));
+    r.startAngle = fixedRadians(start);
+    r.endAngle = whole ? r.startAngle : fixedRadians(start + std::fabs(el.sweep));
     r.lineType = lineType(b.penStyle);
     r.pen = pen(b.penColour);
     r.layer = layerCode(b);

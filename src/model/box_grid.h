@@ -44,6 +44,19 @@ class BoxGrid {
 
     // The cells the box meets, or false (and none) when it meets more than `limit`.
     bool cellsOf(const Box2& box, long long limit, std::vector<Cell>& out) const;
+    // Calls visit(cell number, column, row) for each cell the box meets, as cellsOf finds
+    // them, or false (and visits none) when it meets more than `limit`. Cheaper than cellsOf
+    // where most cells need no rectangle.
+    template <class Visit> bool visitCells(const Box2& box, long long limit, Visit visit) const {
+        Span s;
+        if (!cellSpan(box, s)) return true;
+        if (static_cast<long long>(s.c1 - s.c0 + 1) * (s.r1 - s.r0 + 1) > limit) return false;
+        for (int c = s.c0; c <= s.c1; ++c)
+            for (int r = s.r0; r <= s.r1; ++r) visit(c * rows_ + r, c, r);
+        return true;
+    }
+    // The rectangle of the cell in column c and row r, as cellsOf gives it.
+    Box2 cellBox(int column, int row) const { return cellRect(column, row); }
     // The numbers of the cells that collectAlong takes its items from.
     void cellsAlong(Vec2 a, Vec2 b, double pad, std::vector<int>& out) const;
     std::size_t cellCount() const { return cells_.size(); }
@@ -53,11 +66,19 @@ class BoxGrid {
     double cellWidth() const { return cellW_; }
     double cellHeight() const { return cellH_; }
 
-  private:
+    // The block of cells the box meets: columns c0-c1, rows r0-r1; false when it meets none.
     struct Span {
         int c0, c1, r0, r1;
     };
     bool cellSpan(const Box2& box, Span& s) const;
+    int cellIndex(int column, int row) const { return column * rows_ + row; }
+    // True when cell `index` lies in the block.
+    bool holds(const Span& s, int index) const {
+        const int c = index / rows_, r = index % rows_;
+        return s.c0 <= c && c <= s.c1 && s.r0 <= r && r <= s.r1;
+    }
+
+  private:
     Box2 cellRect(int column, int row) const;
     void collectCells(int column, int r0, int r1, std::vector<int>& out) const;
     // Calls visit(column, first row, last row) for each column the widened segment crosses.

@@ -353,6 +353,27 @@ void settle(std::vector<Run>& runs, double pictureLength) {
     }
 }
 
+// Faces by cell, each cell's a run of one array, in the order of the faces.
+class CellLists {
+  public:
+    void fill(std::size_t cellCount, const std::vector<std::pair<int, int>>& placed) {
+        start_.assign(cellCount + 1, 0);
+        for (const auto& p : placed) ++start_[static_cast<std::size_t>(p.first) + 1];
+        for (std::size_t i = 1; i < start_.size(); ++i) start_[i] += start_[i - 1];
+        faces_.resize(placed.size());
+        std::vector<std::size_t> next(start_.begin(), start_.end() - 1);
+        for (const auto& p : placed) faces_[next[static_cast<std::size_t>(p.first)]++] = p.second;
+    }
+    std::span<const int> of(int cell) const {
+        const auto i = static_cast<std::size_t>(cell);
+        return {faces_.data() + start_[i], start_[i + 1] - start_[i]};
+    }
+
+  private:
+    std::vector<int> faces_;
+    std::vector<std::size_t> start_; // cell i's faces are [start_[i], start_[i + 1])
+};
+
 // The grid of face pictures. Each cell lists the faces that may cover a point whose picture
 // falls in it, except those that a face covering the whole cell hides there: wherever such a
 // face would cover a point of the cell, the nearer one covers it too. And where a segment
@@ -362,118 +383,134 @@ class FaceIndex {
   public:
     FaceIndex(const Camera& cam, const std::vector<PreparedFace>& faces, const Box2& bounds)
         : grid_(bounds, faces.size()), cover_(grid_.cellCount(), {HUGE_VAL, -1}),
-          listed_(faces.size()), needed_(faces.size(), 0) {
+          own_(faces.size(), {0, -1, 0, -1}), listed_(faces.size()), needed_(faces.size(), 0) {
         findCovers(cam, faces);
-        std::vector<std::pair<int, Entry>> placed;
+        Placed placed;
         for (std::size_t i = 0; i < faces.size(); ++i)
             add(cam, faces[i], static_cast<int>(i), placed);
-        fill(placed);
+        neededIn_.fill(grid_.cellCount(), placed.needed);
+        alwaysIn_.fill(grid_.cellCount(), placed.always);
     }
 
     // The faces the segment's picture meets, once each: those whose own cells (their picture
     // box widened by the tolerance) it passes, less those needed in none of the cells it
-    // passes.
+    // passes. A face is found through its own cells, so only the few needed ones are asked
+    // whether the segment passes one, not every face listed along the way.
     void along(const Clipped& c, std::vector<int>& out) {
         out.assign(wide_.begin(), wide_.end());
         cells_.clear();
         grid_.cellsAlong(c.ia, c.ib, Tol, cells_);
         listed_.next();
         ++query_;
-        for (int cell : cells_) markNeeded(c, cell);
-        for (int cell : cells_)
-            for (const Entry& e : entriesOf(cell))
-                if (e.listed && (e.always || needed_[static_cast<std::size_t>(e.face)] == query_) &&
-                    listed_.firstTime(e.face))
-                    out.push_back(e.face);
+        marked_.clear();
+        for (int cell : cells_) {
+            markNeeded(c, cell);
+            for (int face : alwaysIn_.of(cell))
+                if (listed_.firstTime(face)) out.push_back(face);
+        }
+        for (const Marked& m : marked_)
+            if (passesOwnCell(m) && listed_.firstTime(m.face)) out.push_back(m.face);
     }
 
   private:
-    struct Entry {
-        int face;
-        bool listed; // one of the face's own cells, through which segments find it
-        bool needed; // not hidden here by the cell's cover
-        bool always; // needed wherever it is found, as nothing bounds where it may cover points
+    // A face found needed in a cell the segment passes, and that cell.
+    struct Marked {
+        int face, cell;
+    };
+    // Where add puts each face: the cells it is needed in, and those where it is needed
+    // wherever it is found, as nothing bounds where it may cover points.
+    struct Placed {
+        std::vector<std::pair<int, int>> needed, always;
     };
     // The face that covers everything in the cell behind `depth`, the least such depth.
     struct Cover {
         double depth;
         int face;
     };
-    using Cells = std::vector<model::BoxGrid::Cell>;
     static constexpr long long MaxCells = model::BoxGrid::MaxCellsPerItem;
 
     void markNeeded(const Clipped& c, int cell) {
         const Cover& cover = cover_[static_cast<std::size_t>(cell)];
         if (cover.face >= 0 && behind(c, grid_.cellBox(cell), cover.depth)) {
-            needed_[static_cast<std::size_t>(cover.face)] = query_;
+            mark(cover.face, cell);
             return;
         }
-        for (const Entry& e : entriesOf(cell))
-            if (e.needed) needed_[static_cast<std::size_t>(e.face)] = query_;
+        for (int face : neededIn_.of(cell)) mark(face, cell);
+    }
+    void mark(int face, int cell) {
+        auto& stamp = needed_[static_cast<std::size_t>(face)];
+        if (stamp == query_) return;
+        stamp = query_;
+        marked_.push_back({face, cell});
+    }
+    bool passesOwnCell(const Marked& m) const {
+        const model::BoxGrid::Span& own = own_[static_cast<std::size_t>(m.face)];
+        if (grid_.holds(own, m.cell)) return true;
+        return std::any_of(cells_.begin(), cells_.end(),
+                           [&](int cell) { return grid_.holds(own, cell); });
     }
 
+    // Nearest faces first, so that a cell soon has a near cover and the faces behind it need
+    // no test there: a face covering a cell lies no nearer over it than its nearest corner.
+    // Of covers at one depth the first face keeps the cell, whatever the order of the tests.
     void findCovers(const Camera& cam, const std::vector<PreparedFace>& faces) {
-        Cells cells;
-        for (std::size_t i = 0; i < faces.size(); ++i) {
-            const PreparedFace& f = faces[i];
-            if (f.crossesNear ||
-                !(cam.parallel || f.minDepth > std::max(double(cam.nearDepth), 0.0) + Tol) ||
-                f.box.x1 - f.box.x0 < grid_.cellWidth() || f.box.y1 - f.box.y0 < grid_.cellHeight())
-                continue;
-            if (!grid_.cellsOf(f.box.padded(Tol), MaxCells, cells)) continue;
-            for (const auto& [index, box] : cells) {
+        std::vector<int> order;
+        for (std::size_t i = 0; i < faces.size(); ++i)
+            if (mayCover(cam, faces[i])) order.push_back(static_cast<int>(i));
+        std::stable_sort(order.begin(), order.end(), [&faces](int a, int b) {
+            return faces[static_cast<std::size_t>(a)].minDepth <
+                   faces[static_cast<std::size_t>(b)].minDepth;
+        });
+        for (int i : order) {
+            const PreparedFace& f = faces[static_cast<std::size_t>(i)];
+            const double nearest = f.minDepth - 1e-6 * (1 + std::fabs(f.minDepth));
+            grid_.visitCells(f.box.padded(Tol), MaxCells, [&](int index, int c, int r) {
                 Cover& cover = cover_[static_cast<std::size_t>(index)];
+                if (cover.face >= 0 && cover.depth < nearest) return;
+                const Box2 box = grid_.cellBox(c, r);
                 double depth = 0;
                 if (bounded(box) && coversRectangle(cam, f, rounded(box), depth) &&
-                    depth < cover.depth)
-                    cover = {depth, static_cast<int>(i)};
-            }
+                    (depth < cover.depth || (depth == cover.depth && i < cover.face)))
+                    cover = {depth, i};
+            });
         }
+    }
+    bool mayCover(const Camera& cam, const PreparedFace& f) const {
+        return !f.crossesNear &&
+               (cam.parallel || f.minDepth > std::max(double(cam.nearDepth), 0.0) + Tol) &&
+               f.box.x1 - f.box.x0 >= grid_.cellWidth() &&
+               f.box.y1 - f.box.y0 >= grid_.cellHeight();
     }
 
     // A face goes into its own cells and into those its outline margin reaches on the
     // picture, so that every cell where it may cover a point says whether it is needed there.
-    void add(const Camera& cam, const PreparedFace& f, int i,
-             std::vector<std::pair<int, Entry>>& placed) {
-        Cells& own = own_;
-        Cells& reach = reach_;
-        if (!grid_.cellsOf(f.box.padded(Tol), MaxCells, own)) {
-            wide_.push_back(i);
-            return;
+    // Its own cells are where segments find a face: its picture box widened by the tolerance.
+    void add(const Camera& cam, const PreparedFace& f, int i, Placed& placed) {
+        model::BoxGrid::Span& own = own_[static_cast<std::size_t>(i)];
+        if (grid_.cellSpan(f.box.padded(Tol), own)) {
+            if (static_cast<long long>(own.c1 - own.c0 + 1) * (own.r1 - own.r0 + 1) > MaxCells) {
+                wide_.push_back(i);
+                return;
+            }
+        } else {
+            own = {0, -1, 0, -1};
         }
         const double margin = f.pictureReach * (1 + 1e-6);
-        if (!std::isfinite(margin) ||
-            !grid_.cellsOf(f.box.padded(std::max(Tol, margin)), MaxCells, reach)) {
-            for (const auto& cell : own) placed.push_back({cell.index, {i, true, true, true}});
-            return;
-        }
-        for (const auto& [index, box] : reach) {
-            const bool listed =
-                std::binary_search(own.begin(), own.end(), index, [](const auto& a, const auto& b) {
-                    return indexOf(a) < indexOf(b);
-                });
+        const auto neededIn = [&](int index, int c, int r) {
             const Cover& cover = cover_[static_cast<std::size_t>(index)];
-            const bool hidden = cover.face >= 0 && hiddenIn(cam, f, box, cover.depth);
-            placed.push_back({index, {i, listed, !hidden, false}});
+            if (!(cover.face >= 0 && hiddenIn(cam, f, c, r, cover.depth)))
+                placed.needed.push_back({index, i});
+        };
+        if (!std::isfinite(margin) ||
+            !grid_.visitCells(f.box.padded(std::max(Tol, margin)), MaxCells, neededIn)) {
+            for (int c = own.c0; c <= own.c1; ++c)
+                for (int r = own.r0; r <= own.r1; ++r) {
+                    const int index = grid_.cellIndex(c, r);
+                    placed.needed.push_back({index, i});
+                    placed.always.push_back({index, i});
+                }
         }
     }
-
-    // The entries by cell, in the order of the faces, each cell's a run of one array.
-    void fill(const std::vector<std::pair<int, Entry>>& placed) {
-        start_.assign(grid_.cellCount() + 1, 0);
-        for (const auto& p : placed) ++start_[static_cast<std::size_t>(p.first) + 1];
-        for (std::size_t i = 1; i < start_.size(); ++i) start_[i] += start_[i - 1];
-        entries_.resize(placed.size());
-        std::vector<std::size_t> next(start_.begin(), start_.end() - 1);
-        for (const auto& p : placed) entries_[next[static_cast<std::size_t>(p.first)]++] = p.second;
-    }
-    std::span<const Entry> entriesOf(int cell) const {
-        const auto i = static_cast<std::size_t>(cell);
-        return {entries_.data() + start_[i], start_[i + 1] - start_[i]};
-    }
-
-    static int indexOf(int i) { return i; }
-    static int indexOf(const model::BoxGrid::Cell& c) { return c.index; }
 
     static bool bounded(const Box2& b) {
         return std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) &&
@@ -491,9 +528,11 @@ class FaceIndex {
     }
 
     // True when every point in the cell that the face could cover lies beyond the cover.
-    static bool hiddenIn(const Camera& cam, const PreparedFace& f, const Box2& box, double cover) {
+    bool hiddenIn(const Camera& cam, const PreparedFace& f, int column, int row,
+                  double cover) const {
         double nearest = f.coverDepth;
         if (beyond(nearest, cover)) return true;
+        const Box2 box = grid_.cellBox(column, row);
         DepthRange range;
         if (bounded(box) && planeDepths(cam, f, rounded(box), range))
             nearest = std::max(nearest, range.lo);
@@ -519,12 +558,12 @@ class FaceIndex {
     }
 
     model::BoxGrid grid_;
-    std::vector<Entry> entries_;
-    std::vector<std::size_t> start_; // cell i's entries are [start_[i], start_[i + 1])
+    CellLists neededIn_, alwaysIn_;
     std::vector<Cover> cover_;
-    Cells own_, reach_;
+    std::vector<model::BoxGrid::Span> own_; // by face
     std::vector<int> wide_;
     std::vector<int> cells_;
+    std::vector<Marked> marked_;
     model::SeenStamps listed_;
     std::vector<std::uint32_t> needed_; // the query that last found the face needed
     std::uint32_t query_ = 0;

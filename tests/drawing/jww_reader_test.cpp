@@ -244,6 +244,79 @@ TEST_P(JwwTags, IndicesRunOnAcrossListsAndNestedLists) {
 
 INSTANTIATE_TEST_SUITE_P(TagForms, JwwTags, testing::Bool());
 
+// Elements of every kind with the values that take the unusual ways to the tables: mapped and
+// left-out coordinates, ellipses with their second axis the longer, settings texts, free-size,
+// vertical and long texts, strings CP932 cannot hold, marked points, SXF pens and line types.
+// Every text style has its own height, so that a free-size text's style shows its height.
+JwwComposer unusualElements(std::uint32_t version, bool unicode, bool bigTags) {
+    const double nan = std::nan(""), inf = INFINITY;
+    JwwComposer c;
+    c.version(version).unicodeStrings(unicode).bigTags(bigTags).paper(2).sxfColour(150, 0x123456);
+    for (int style = 1; style <= 10; ++style) c.textStyle(style, style, style, 0.5, 1);
+    for (int i = 0; i < 3; ++i) {
+        const double d = i * 7.25;
+        c.line(-d, d, 1e39, 2, on(i, 15 - i, 150, 35))
+            .line(d, -d, d + 1, -0.0, on(15, i, 9, 17))
+            .line(nan, 0, 1, 1)
+            .arc(d, -d, 4, -1.25, -2.5, 0.75, 0.5, false, on(1, 2, 3, 4))
+            .arc(0, 0, 2, 1e300, 0.1, -1e-320, 1.75, false, on(3, 4, 120, 41))
+            .arc(5, 5, -3, 0.5, 7, 0, 1, true)
+            .arc(inf, 0, 1, 0, 1)
+            .point(d, d + 0.5, on(2, 3, 4), /*temporary=*/i == 1, /*marker=*/i != 1)
+            .point(0, nan)
+            .text(d, 0, d + 9, 0.5, "壁" + std::to_string(i), 0, on(4, 5, 6), 2.5 + i, 30)
+            .text(0, 0, 5, 5, std::string(300 + i, 'w'), 20003, on(5, 6, 7, 8))
+            .text16(1, 2, 3, 4, std::u16string(u"\\x\U0001F600") + u'\xD800', 4, on(6, 7))
+            .settingsText("設定" + std::to_string(i))
+            .text(0, -1000, 0, -999, "not a setting", 1);
+        JwwAttributes vertical = on(7, 8);
+        vertical.flags = 0x20;
+        c.text(-d, -d, -d, -d - 9, "縦書き", 10, vertical).dimension(d, 10, d + 20, 10, "20");
+    }
+    return c;
+}
+
+// The common entities are decoded straight from the file's bytes, every other one field by
+// field; class references written as big tags take the second way for every entity, so both
+// must fill the tables alike.
+class JwwReadingWays : public testing::TestWithParam<VersionCase> {};
+
+TEST_P(JwwReadingWays, BothWaysOfReadingAnEntityFillTheTablesAlike) {
+    const auto [version, unicode] = GetParam();
+    auto quick = std::make_unique<DrawingTables>(), byField = std::make_unique<DrawingTables>();
+    std::int16_t variant = 0;
+    int overflow = 0;
+    readDrawingBytes(unusualElements(version, unicode, false).bytes(), *quick, variant, overflow);
+    ASSERT_EQ(variant, 1) << quick->ReadProblem;
+    readDrawingBytes(unusualElements(version, unicode, true).bytes(), *byField, variant, overflow);
+    ASSERT_EQ(variant, 1) << byField->ReadProblem;
+    ASSERT_EQ(quick->LineLast, byField->LineLast);
+    ASSERT_EQ(quick->ArcLast, byField->ArcLast);
+    ASSERT_EQ(quick->TextLast, byField->TextLast);
+    ASSERT_EQ(quick->PointLast, byField->PointLast);
+    // Three rounds: the arc at infinity, the point at NaN and the settings text left out.
+    EXPECT_EQ(quick->ArcLast, 3 * 3 - 1);
+    EXPECT_EQ(quick->TextLast, 3 * 6 - 1);
+    EXPECT_EQ(quick->PointLast, 3 * 1 - 1);
+    for (int i = 0; i <= quick->LineLast; ++i)
+        EXPECT_EQ(quick->LineTable[i], byField->LineTable[i]) << "line " << i;
+    for (int i = 0; i <= quick->ArcLast; ++i)
+        EXPECT_EQ(quick->ArcTable[i], byField->ArcTable[i]) << "arc " << i;
+    for (int i = 0; i <= quick->TextLast; ++i) {
+        EXPECT_EQ(quick->TextTable[i], byField->TextTable[i]) << "text " << i;
+        EXPECT_EQ(quick->TextStrings[i], byField->TextStrings[i]) << "text " << i;
+    }
+    for (int i = 0; i <= quick->PointLast; ++i)
+        EXPECT_EQ(quick->PointTable[i], byField->PointTable[i]) << "point " << i;
+    EXPECT_EQ(quick->HeaderLines, byField->HeaderLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gates, JwwReadingWays,
+                         testing::Values(VersionCase{230, false}, VersionCase{350, false},
+                                         VersionCase{351, false}, VersionCase{420, false},
+                                         VersionCase{600, true}, VersionCase{700, false},
+                                         VersionCase{700, true}));
+
 struct BlockCase {
     const char* name;
     double x, y, sx, sy, rotation;
