@@ -145,12 +145,17 @@ inline bool fitsFloat(double v) {
     return std::fabs(v) <= std::numeric_limits<float>::max();
 }
 
+// A test's outcome as a bit, so that several are joined without a branch each.
+inline unsigned bit(bool b) {
+    return b ? 1u : 0u;
+}
+
 // Several values tested at once, one branch for all of them: nearly every element passes.
 inline bool allFitFloat(double a, double b) {
-    return fitsFloat(a) & fitsFloat(b);
+    return (bit(fitsFloat(a)) & bit(fitsFloat(b))) != 0;
 }
 inline bool allFitFloat(double a, double b, double c, double d) {
-    return fitsFloat(a) & fitsFloat(b) & fitsFloat(c) & fitsFloat(d);
+    return (bit(fitsFloat(a)) & bit(fitsFloat(b)) & bit(fitsFloat(c)) & bit(fitsFloat(d))) != 0;
 }
 
 inline double degrees(double radians) {
@@ -230,8 +235,8 @@ inline void JwwTableWriter::writeArc(const JwwBase& b, const double* v, std::uin
 inline void JwwTableWriter::storeArc(const JwwBase& b, const JwwEllipse& el, std::uint32_t full) {
     using namespace jww_detail;
     const auto finite = [](double v) { return std::fabs(v) <= std::numeric_limits<double>::max(); };
-    if (!(allFitFloat(el.cx, el.cy) & fitsFloat(el.radius) & finite(el.flatness) & finite(el.tilt) &
-          finite(el.start) & finite(el.sweep)))
+    if (!(bit(allFitFloat(el.cx, el.cy)) & bit(fitsFloat(el.radius)) & bit(finite(el.flatness)) &
+          bit(finite(el.tilt)) & bit(finite(el.start)) & bit(finite(el.sweep))))
         return;
     if (counts_.arcs++ >= MaxArcs) return;
     ArcRecord& r = t_.ArcTable[counts_.arcs - 1];
