@@ -253,6 +253,7 @@ bool QtRasterSurface::paintBanded(const Raster& r) {
     // The pieces are mapped and binned in consecutive runs, one per thread, and each band
     // then takes its bins run by run: drawing order within a band is kept.
     chunks_ = threads;
+    mapped(); // made here, once: the threads only read it
     ends_.resize(held_.pieces.size());
     bins_.resize(static_cast<std::size_t>(chunks_ * bands.count()));
     auto runs = [&](int jobs, const std::function<void(int)>& job) {
@@ -292,7 +293,7 @@ bool QtRasterSurface::placeCalls() {
 }
 
 void QtRasterSurface::binPieces(const RowBands& bands, int chunk) {
-    const SegmentMapping& m = mapped().segments;
+    const SegmentMapping& m = mapped_->segments;
     const PixelBox clip = viewportBox();
     const std::size_t n = held_.pieces.size(), parts = static_cast<std::size_t>(chunks_);
     const std::size_t from = n * static_cast<std::size_t>(chunk) / parts;
