@@ -206,7 +206,7 @@ BENCHMARK(BM_DispgraphFullRedraw)->DenseRange(0, 4)->Unit(benchmark::kMillisecon
 
 // The same with one line's pen changed before every redraw, so that each one is painted whole:
 // a redraw after the drawing changed, or one the surface cannot know to be the same.
-void paintedRedraws(benchmark::State& state, int threads) {
+void BM_DispgraphFullRedrawPainted(benchmark::State& state) {
     application();
     static const std::unique_ptr<Workspace> ws = [] {
         auto w = makeWorkspace();
@@ -214,7 +214,6 @@ void paintedRedraws(benchmark::State& state, int threads) {
         return w;
     }();
     QtRasterSurface surface(630, 448);
-    if (threads > 0) surface.setBandedPainting(threads, 0);
     LineRecord& first = ws->drawing.LineTable[0];
     for (auto _ : state) {
         first.pen = static_cast<std::uint8_t>(first.pen == 1 ? 2 : 1);
@@ -223,17 +222,8 @@ void paintedRedraws(benchmark::State& state, int threads) {
     }
     state.counters["painted"] = surface.framesPainted();
     state.counters["kept"] = surface.framesKept();
-    state.counters["banded"] = surface.framesBanded();
-}
-void BM_DispgraphFullRedrawPainted(benchmark::State& state) {
-    paintedRedraws(state, 0);
 }
 BENCHMARK(BM_DispgraphFullRedrawPainted)->Unit(benchmark::kMillisecond);
-// The same painted by 1, 2 or 4 threads: what the bands gain, and what they cost on one.
-void BM_DispgraphFullRedrawThreads(benchmark::State& state) {
-    paintedRedraws(state, static_cast<int>(state.range(0)));
-}
-BENCHMARK(BM_DispgraphFullRedrawThreads)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // A zoomed view, a box a quarter of the sheet wide: most lines lie outside it, the rest are
 // cut into far more pieces per line.

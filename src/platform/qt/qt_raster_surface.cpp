@@ -10,8 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <functional>
-#include <iterator>
 
 namespace kestrel {
 
@@ -182,11 +180,6 @@ namespace {
 
 constexpr std::uint32_t FirstCall = 16;
 
-enum CallKind : std::int32_t { DotCall, TextCall };
-
-// Ends that no clip meets, for a piece that maps to nothing.
-constexpr PixelEnds Nowhere = {0, INT32_MIN, 0, INT32_MIN};
-
 const std::array<QRgb, 16>& paletteArgbs() {
     static const std::array<QRgb, 16> argbs = [] {
         std::array<QRgb, 16> a{};
@@ -217,138 +210,18 @@ void QtRasterSurface::paintHeld() {
     image_.fill(paletteQColor(held_.background));
     const Raster r = raster();
     const int font = fontHeight_;
-    if (!paintBanded(r)) {
-        // Every piece is mapped before any is painted: pieces mapped one after the other
-        // overlap in the processor, where each one's mapping would wait for the previous
-        // one's pixels.
-        mapPieces();
-        const auto& argbs = paletteArgbs();
-        for (std::size_t i = 0; i < held_.pieces.size(); ++i) {
-            const std::uint32_t what = held_.pieces[i].what;
-            if (what >= FirstCall)
-                paint(held_.calls[what - FirstCall], r);
-            else
-                plotLine(r.bits, r.stride, r.clip, ends_[i], argbs[what]);
-        }
+    // Every piece is mapped before any is painted: pieces mapped one after the other overlap
+    // in the processor, where each one's mapping would wait for the previous one's pixels.
+    mapPieces();
+    const auto& argbs = paletteArgbs();
+    for (std::size_t i = 0; i < held_.pieces.size(); ++i) {
+        const std::uint32_t what = held_.pieces[i].what;
+        if (what >= FirstCall)
+            paint(held_.calls[what - FirstCall], r);
+        else
+            plotLine(r.bits, r.stride, r.clip, ends_[i], argbs[what]);
     }
     fontHeight_ = font;
-}
-
-void QtRasterSurface::setBandedPainting(int threads, std::size_t fromPieces) {
-    bandThreads_ = std::max(threads, 0);
-    bandedFrom_ = fromPieces;
-}
-
-// A band of this many rows per thread keeps the threads busy when the drawing crowds into part
-// of the picture, while few pieces cross from one band into the next.
-constexpr int BandsPerThread = 2;
-
-bool QtRasterSurface::paintBanded(const Raster& r) {
-    BandPool* const pool = BandPool::shared();
-    const int threads = bandThreads_ > 0 ? bandThreads_ : pool ? pool->threads() : 1;
-    if (threads < 2 || held_.pieces.size() < bandedFrom_ || r.clip.top > r.clip.bottom ||
-        r.clip.left > r.clip.right || !placeCalls())
-        return false;
-    const RowBands bands(r.clip, threads * BandsPerThread);
-    // The pieces are mapped and binned in consecutive runs, one per thread, and each band
-    // then takes its bins run by run: drawing order within a band is kept.
-    chunks_ = threads;
-    mapped(); // made here, once: the threads only read it
-    ends_.resize(held_.pieces.size());
-    bins_.resize(static_cast<std::size_t>(chunks_ * bands.count()));
-    auto runs = [&](int jobs, const std::function<void(int)>& job) {
-        if (pool)
-            pool->run(jobs, job);
-        else
-            for (int j = 0; j < jobs; ++j) job(j);
-    };
-    runs(chunks_, [&](int c) { binPieces(bands, c); });
-    runs(bands.count(), [&](int b) { paintBand(r, bands, b); });
-    ++framesBanded_;
-    return true;
-}
-
-bool QtRasterSurface::placeCalls() {
-    placed_.resize(held_.calls.size());
-    // A layout dropped from the cache while texts are placed would leave earlier ones dangling.
-    const unsigned long long clears = glyphClears_;
-    for (std::size_t k = 0; k < held_.calls.size(); ++k) {
-        const Call& c = held_.calls[k];
-        PlacedText& t = placed_[k];
-        t = {nullptr, QPoint(), 0, -1};
-        if (c.kind == DotCall) {
-            if (const std::optional<Disc> d = discOf(c.a, c.b, c.c))
-                t.top = d->py - d->rows, t.bottom = d->py + d->rows;
-            continue;
-        }
-        fontHeight_ = c.fontHeight;
-        t.glyphs = placeText(std::string_view(held_.texts).substr(c.textAt, c.textLength), c.a, c.b,
-                             t.corner);
-        if (!t.glyphs) continue;
-        // Texts Qt paints itself go through the one painter, which no two threads may share.
-        if (!t.glyphs->inked) return false;
-        t.top = t.corner.y() - t.glyphs->reach, t.bottom = t.corner.y() + t.glyphs->reach;
-    }
-    return glyphClears_ == clears;
-}
-
-void QtRasterSurface::binPieces(const RowBands& bands, int chunk) {
-    const SegmentMapping& m = mapped_->segments;
-    const PixelBox clip = viewportBox();
-    const std::size_t n = held_.pieces.size(), parts = static_cast<std::size_t>(chunks_);
-    const std::size_t from = n * static_cast<std::size_t>(chunk) / parts;
-    const std::size_t to = n * (static_cast<std::size_t>(chunk) + 1) / parts;
-    // The bins are filled as vectors of this thread's own: pushing to the shared ones would
-    // bounce the cache lines of their ends between threads.
-    const auto first = bins_.begin() + chunk * bands.count();
-    std::vector<std::vector<std::uint32_t>> bins(std::make_move_iterator(first),
-                                                 std::make_move_iterator(first + bands.count()));
-    for (auto& bin : bins) bin.clear();
-    for (std::size_t i = from; i < to; ++i) {
-        const Piece& p = held_.pieces[i];
-        int top, bottom;
-        if (p.what < FirstCall) {
-            PixelEnds& e = ends_[i];
-            if (!m.ends(p.x1, p.y1, p.x2, p.y2, e)) {
-                e = Nowhere;
-                continue;
-            }
-            if (!meetsBox(e, clip)) continue;
-            top = std::min(e.y0, e.y1), bottom = std::max(e.y0, e.y1);
-        } else {
-            const PlacedText& t = placed_[p.what - FirstCall];
-            top = t.top, bottom = t.bottom;
-        }
-        top = std::max(top, clip.top), bottom = std::min(bottom, clip.bottom);
-        if (top > bottom) continue;
-        for (int b = bands.bandOf(top), last = bands.bandOf(bottom); b <= last; ++b)
-            bins[static_cast<std::size_t>(b)].push_back(static_cast<std::uint32_t>(i));
-    }
-    std::move(bins.begin(), bins.end(), first);
-}
-
-// Each band sets the pixels of its own rows, the pieces in drawing order: what lands on a pixel
-// last is what one thread painting everything would leave there.
-void QtRasterSurface::paintBand(const Raster& r, const RowBands& bands, int b) const {
-    Raster band = r;
-    band.clip = bands.band(b);
-    const auto& argbs = paletteArgbs();
-    for (int chunk = 0; chunk < chunks_; ++chunk) {
-        for (const std::uint32_t i : bins_[static_cast<std::size_t>(chunk * bands.count() + b)]) {
-            const std::uint32_t what = held_.pieces[i].what;
-            if (what < FirstCall) {
-                plotLine(band.bits, band.stride, band.clip, ends_[i], argbs[what]);
-                continue;
-            }
-            const Call& c = held_.calls[what - FirstCall];
-            if (c.kind == DotCall) {
-                paintDot(band, c.a, c.b, c.c, c.colour);
-            } else {
-                const PlacedText& t = placed_[what - FirstCall];
-                plotInk(*t.glyphs, t.corner, c.direction, c.colour, band);
-            }
-        }
-    }
 }
 
 QtRasterSurface::Raster QtRasterSurface::raster() {
@@ -360,6 +233,8 @@ void QtRasterSurface::hold(const Call& c) {
         {0, 0, 0, 0, FirstCall + static_cast<std::uint32_t>(held_.calls.size())});
     held_.calls.push_back(c);
 }
+
+enum CallKind : std::int32_t { DotCall, TextCall };
 
 void QtRasterSurface::paint(const Call& c, const Raster& r) {
     if (c.kind == DotCall) return paintDot(r, c.a, c.b, c.c, c.colour);
@@ -413,6 +288,9 @@ void QtRasterSurface::text(std::string_view sjis, float x, float y, int directio
     paintText(sjis, x, y, direction, colour);
 }
 
+// Ends that no clip meets, for a piece that maps to nothing.
+constexpr PixelEnds Nowhere = {0, INT32_MIN, 0, INT32_MIN};
+
 void QtRasterSurface::mapPieces() {
     const SegmentMapping& m = mapped().segments;
     ends_.resize(held_.pieces.size());
@@ -422,29 +300,24 @@ void QtRasterSurface::mapPieces() {
     }
 }
 
-std::optional<QtRasterSurface::Disc> QtRasterSurface::discOf(float x, float y, float radius) const {
-    const double cx = worldToDeviceX(x), cy = worldToDeviceY(y);
-    const double r = std::abs(double(worldToDeviceX(x + radius)) - worldToDeviceX(x));
-    if (!std::isfinite(r) || r > MaxDotRadius) return std::nullopt;
-    if (!near(cx, width(), r + 1) || !near(cy, height(), r + 1)) return std::nullopt;
-    // The pixels whose centres lie within r + 1/2 of the centre pixel: the disc QPainter fills
-    // for a circle of radius r with a one-pixel outline.
-    return Disc{roundedPixel(cx), roundedPixel(cy), static_cast<int>(r + 0.5),
-                (r + 0.5) * (r + 0.5)};
-}
-
 void QtRasterSurface::paintDot(const Raster& ras, float x, float y, float radius,
                                int colour) const {
-    const std::optional<Disc> d = discOf(x, y, radius);
-    if (!d) return;
+    const double cx = worldToDeviceX(x), cy = worldToDeviceY(y);
+    const double r = std::abs(double(worldToDeviceX(x + radius)) - worldToDeviceX(x));
+    if (!std::isfinite(r) || r > MaxDotRadius) return;
+    if (!near(cx, width(), r + 1) || !near(cy, height(), r + 1)) return;
+    // The pixels whose centres lie within r + 1/2 of the centre pixel: the disc QPainter fills
+    // for a circle of radius r with a one-pixel outline, set row by row.
     const PixelBox& clip = ras.clip;
+    const int px = roundedPixel(cx), py = roundedPixel(cy);
+    const double reach = (r + 0.5) * (r + 0.5);
+    const int rows = static_cast<int>(r + 0.5);
     const QRgb argb = paletteArgb(colour);
-    for (int dy = -d->rows; dy <= d->rows; ++dy) {
-        const int row = d->py + dy;
+    for (int dy = -rows; dy <= rows; ++dy) {
+        const int row = py + dy;
         if (row < clip.top || row > clip.bottom) continue;
-        const int half = static_cast<int>(std::sqrt(d->reach - double(dy) * dy));
-        const int from = std::max(d->px - half, clip.left);
-        const int to = std::min(d->px + half, clip.right);
+        const int half = static_cast<int>(std::sqrt(reach - double(dy) * dy));
+        const int from = std::max(px - half, clip.left), to = std::min(px + half, clip.right);
         QRgb* bits = ras.bits + row * ras.stride;
         if (from <= to) std::fill(bits + from, bits + to + 1, argb);
     }
@@ -496,7 +369,6 @@ const QtRasterSurface::Glyphs& QtRasterSurface::glyphs(std::string_view sjis) {
     if (glyphs_.size() >= MaxCachedTexts || inkSpans_ >= MaxCachedSpans) {
         glyphs_.clear();
         inkSpans_ = 0;
-        ++glyphClears_;
     }
     Glyphs g;
     g.text = QString::fromStdString(sjisToUtf8(sjis));
@@ -518,9 +390,6 @@ const QtRasterSurface::Glyphs& QtRasterSurface::glyphs(std::string_view sjis) {
         g.ascent = font.ascent();
         g.inked = size <= MaxInkedFont && pen.x() <= MaxInkedWidth;
         if (g.inked) g.ink = inkOf(g.run, g.ascent, size);
-        for (const InkSpan& k : g.ink)
-            g.reach =
-                std::max({g.reach, std::abs(k.v) + 1, std::abs(k.u0) + 1, std::abs(k.u1) + 1});
         inkSpans_ += g.ink.size();
     } else {
         g.ascent = QFontMetricsF(previewFont(size)).ascent();
@@ -556,24 +425,16 @@ void QtRasterSurface::plotInk(const Glyphs& g, QPoint corner, int direction, int
     }
 }
 
-const QtRasterSurface::Glyphs* QtRasterSurface::placeText(std::string_view sjis, float x, float y,
-                                                          QPoint& corner) {
+void QtRasterSurface::paintText(std::string_view sjis, float x, float y, int direction,
+                                int colour) {
     const double dx = worldToDeviceX(x), dy = worldToDeviceY(y);
-    if (sjis.empty() || !near(dx, width(), FarText) || !near(dy, height(), FarText)) return nullptr;
+    if (sjis.empty() || !near(dx, width(), FarText) || !near(dy, height(), FarText)) return;
     // No character is wider than two ems: a text whose corner lies further than that from
     // the surface, whichever way it turns, cannot reach it and is not laid out at all.
     const double reach = (double(sjis.size()) + 2) * 2 * boundedFontPixels(fontHeight_);
-    if (!near(dx, width(), reach) || !near(dy, height(), reach)) return nullptr;
-    corner = QPoint(roundedPixel(dx), roundedPixel(dy));
-    return &glyphs(sjis);
-}
-
-void QtRasterSurface::paintText(std::string_view sjis, float x, float y, int direction,
-                                int colour) {
-    QPoint corner;
-    const Glyphs* placed = placeText(sjis, x, y, corner);
-    if (!placed) return;
-    const Glyphs& g = *placed;
+    if (!near(dx, width(), reach) || !near(dy, height(), reach)) return;
+    const Glyphs& g = glyphs(sjis);
+    const QPoint corner(roundedPixel(dx), roundedPixel(dy));
     // Kept pixels are set directly: Qt's cost per text is several times that of its pixels.
     if (g.inked) return plotInk(g, corner, direction, colour, raster());
     QPainter& p = painter(colour, Mode::Copy);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "platform/qt/pixel_lines.h"
-#include "platform/qt/row_bands.h"
 #include "platform/surface.h"
 
 #include <QGlyphRun>
@@ -54,13 +53,6 @@ class QtRasterSurface final : public Surface {
     // How many redraws were painted, and how many found the picture already there.
     int framesPainted() const { return framesPainted_; }
     int framesKept() const { return framesKept_; }
-    // How many of the painted ones were painted in bands.
-    int framesBanded() const { return framesBanded_; }
-
-    // How held redraws are painted: in bands of rows on up to `threads` threads once they hold
-    // at least `fromPieces` pieces, else on the caller's thread alone; 0 threads is as many as
-    // the shared pool has. Either way every pixel comes out the same.
-    void setBandedPainting(int threads, std::size_t fromPieces);
 
   protected:
     void mappingChanging() override;
@@ -111,19 +103,6 @@ class QtRasterSurface final : public Surface {
     // The held lines' and points' ends, all worked out before any is painted.
     void mapPieces();
     void paint(const Call& c, const Raster& r);
-    // Bands: the held pieces mapped and put into the bins of the bands their rows meet, in
-    // drawing order, then painted; false when some held call must be painted by the caller
-    // alone.
-    bool paintBanded(const Raster& r);
-    bool placeCalls(); // one thread: texts are laid out through the shared caches
-    void binPieces(const RowBands& bands, int chunk);
-    void paintBand(const Raster& r, const RowBands& bands, int b) const;
-    // The pixel disc of a dot: rows py - rows..py + rows, each as wide as reach allows.
-    struct Disc {
-        int px, py, rows;
-        double reach;
-    };
-    std::optional<Disc> discOf(float x, float y, float radius) const;
     void paintDot(const Raster& r, float x, float y, float radius, int colour) const;
     void paintText(std::string_view sjis, float x, float y, int direction, int colour);
 
@@ -141,11 +120,8 @@ class QtRasterSurface final : public Surface {
         double ascent = 0;
         bool inked = false; // ink holds the text's pixels
         std::vector<InkSpan> ink;
-        int reach = 0; // no ink pixel lies further than this from the corner, however turned
     };
     const Glyphs& glyphs(std::string_view sjis);
-    // The laid-out text and its cell's corner pixel; null when it cannot reach the surface.
-    const Glyphs* placeText(std::string_view sjis, float x, float y, QPoint& corner);
     void plotInk(const Glyphs& g, QPoint corner, int direction, int colour, const Raster& r) const;
 
     int width_, height_;
@@ -159,7 +135,6 @@ class QtRasterSurface final : public Surface {
     std::map<int, QRawFont> rawFonts_;
     std::unordered_map<std::string, Glyphs> glyphs_; // by font height and Shift-JIS bytes
     std::size_t inkSpans_ = 0;                       // held by glyphs_
-    unsigned long long glyphClears_ = 0;             // times glyphs_ was emptied
     // A redraw is held from its clear until the picture is wanted: when it makes the very calls
     // of the picture the image holds (a repaint, the same view again), nothing is painted.
     bool holding_ = false;
@@ -167,19 +142,7 @@ class QtRasterSurface final : public Surface {
     Frame held_, kept_;
     std::optional<Mapped> mapped_;
     std::vector<PixelEnds> ends_; // of held_.pieces while they are painted
-    // Banded painting: the pieces by number, a bin for each run of pieces and band, and the
-    // held dots' and texts' rows, texts laid out.
-    int bandThreads_ = 0;
-    std::size_t bandedFrom_ = 20000;
-    int chunks_ = 0;
-    std::vector<std::vector<std::uint32_t>> bins_; // run by run, each run's bands in order
-    struct PlacedText {
-        const Glyphs* glyphs;
-        QPoint corner;
-        int top, bottom; // the rows the call can set; none when top > bottom
-    };
-    std::vector<PlacedText> placed_; // by held call
-    int framesPainted_ = 0, framesKept_ = 0, framesBanded_ = 0;
+    int framesPainted_ = 0, framesKept_ = 0;
 };
 
 } // namespace kestrel
