@@ -4,6 +4,7 @@
 #include "drawing/jwc_format.h"
 #include "messages/catalogue.h"
 #include "model/builder_support.h"
+#include "model/layer_pairs.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,10 +12,6 @@
 
 namespace kestrel {
 namespace {
-
-constexpr int RightOriginLayer = 40; // 2-8
-constexpr int LeftOriginLayer = 32;  // 2-0
-constexpr int BoundaryPen = 3;
 
 // The origin points as the conductor's walk meets them: the first on each layer, and the
 // point that made the walk stop (a second one on either layer).
@@ -40,10 +37,6 @@ OriginScan scanOrigins(const DrawingTables& t) {
 
 std::string pointOn(const PointRecord& p) {
     return place_text::pointOnLayer(layerName(p.layer), pointText(p.x, p.y));
-}
-
-int leftCodeOf(int pair) {
-    return (pair / 8 + 2) * 16 + pair % 8;
 }
 
 } // namespace
@@ -73,7 +66,7 @@ std::string lineText(const LineRecord& r) {
 }
 
 std::string pairName(int pair) {
-    const int left = leftCodeOf(pair);
+    const int left = leftCodeOfPair(pair);
     return place_text::pairName(layerName(left), layerName(left + 8));
 }
 
@@ -98,7 +91,7 @@ std::string originMissingPlace(const DrawingTables& t) {
 }
 
 std::string boundaryPlace(const DrawingTables& t, int pair, bool rightSide) {
-    const int code = leftCodeOf(pair) + (rightSide ? 8 : 0);
+    const int code = leftCodeOfPair(pair) + (rightSide ? 8 : 0);
     const int last = model::lineLast(t);
     const LineRecord* first = nullptr;
     for (int i = 0; i <= last; ++i) {

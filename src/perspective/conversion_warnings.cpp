@@ -4,6 +4,7 @@
 #include "drawing/full_width_numbers.h"
 #include "messages/catalogue.h"
 #include "model/builder_support.h"
+#include "model/layer_pairs.h"
 #include "perspective/conversion_places.h"
 #include "platform/text_encoding.h"
 
@@ -15,8 +16,6 @@ namespace {
 
 constexpr int LayerCodes = 256;
 constexpr int PlanLayers = 32; // 0-0 to 1-F
-constexpr int PairCount = 48;
-constexpr int BoundaryPen = 3;
 // The two extrusion halves, each with its own depth switch.
 constexpr int LeftPushFirst = 128, LeftPushEnd = 136, RightPushEnd = 143;
 
@@ -77,8 +76,8 @@ void planWarnings(const DrawingTables& t, const LayerCounts& c, std::vector<std:
 }
 
 void pairWarnings(const LayerCounts& c, std::vector<std::string>& out) {
-    for (int pair = 0; pair < PairCount; ++pair) {
-        const int left = (pair / 8 + 2) * 16 + pair % 8, right = left + 8;
+    for (int pair = 0; pair < ElevationPairCount; ++pair) {
+        const int left = leftCodeOfPair(pair), right = left + 8;
         const int lines = c.lines[left] + c.lines[right];
         if (lines == 0 || (c.boundaries[left] > 0 && c.boundaries[right] > 0)) continue;
         if (c.boundaries[left] == 0 && c.boundaries[right] == 0) {

@@ -1,6 +1,7 @@
 // Building a drawing's faces and writing its seen (and covered) pieces as result lines.
 #include "perspective/hidden_line_result.h"
 
+#include "model/layer_pairs.h"
 #include "perspective/hidden_lines.h"
 
 #include <iterator>
@@ -10,20 +11,14 @@ namespace kestrel {
 
 namespace {
 
-constexpr int PairCount = 48;
 constexpr int HiddenLineType = 2;
-
-// The left-side layer of a pair: groups 2-7, layers 0-7.
-int leftCodeOfPair(int pair) {
-    return (pair / 8 + 2) * 16 + pair % 8;
-}
 
 } // namespace
 
 std::vector<model::Face> drawingFaces(const ModelTables& m, const DrawingTables& t, float scale) {
     std::vector<model::Face> faces;
     if (m.ConversionStatus == ConversionFailure::None)
-        for (int i = 0; i < PairCount; ++i)
+        for (int i = 0; i < ElevationPairCount; ++i)
             model::appendPairFaces(faces, m, t, leftCodeOfPair(i), i);
     model::appendPlanFaces(faces, t, /*originLayer=*/0, scale);
     model::appendExtrusionFaces(faces, m, t, scale);

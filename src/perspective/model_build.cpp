@@ -10,6 +10,7 @@
 #include "model/builder_support.h"
 #include "model/elevation_extrusion.h"
 #include "model/elevation_faces.h"
+#include "model/layer_pairs.h"
 #include "model/plan_data.h"
 #include "model/reference_search.h"
 #include "perspective/conversion_places.h"
@@ -26,22 +27,6 @@ namespace {
 
 namespace text = conversion_text;
 using Notes = std::vector<ConversionNote>;
-
-constexpr int PairCount = 48;
-constexpr int RightOriginLayer = 40; // layer 2-8
-constexpr int LeftOriginLayer = 32;  // layer 2-0
-constexpr int BoundaryPen = 3;
-
-int leftCodeOfPair(int pair) {
-    return (pair / 8 + 2) * 16 + pair % 8;
-}
-
-// The pair that a layer of groups 2-7 belongs to, or -1.
-int pairOfCode(int code) {
-    const int group = layerGroup(code);
-    if (group < 2 || group > 7) return -1;
-    return (group - 2) * 8 + layerNumber(code) % 8;
-}
 
 // The pair whose right-side layer has this code, or -1.
 int pairOfRightCode(int code) {
@@ -97,8 +82,8 @@ bool findOriginPoints(ModelTables& m, const DrawingTables& t, Notes& notes) {
 }
 
 // The pairs with a pen-3 line on one of their layers; the search finds nothing in the others.
-std::array<bool, PairCount> pairsWithBoundaryLines(const DrawingTables& t) {
-    std::array<bool, PairCount> found{};
+std::array<bool, ElevationPairCount> pairsWithBoundaryLines(const DrawingTables& t) {
+    std::array<bool, ElevationPairCount> found{};
     const int last = model::lineLast(t);
     for (int i = 0; i <= last; ++i) {
         const LineRecord& r = t.LineTable[i];
@@ -111,7 +96,7 @@ std::array<bool, PairCount> pairsWithBoundaryLines(const DrawingTables& t) {
 void searchBoundaryLines(ModelTables& m, DrawingTables& t, Notes& notes) {
     const auto candidates = pairsWithBoundaryLines(t);
     int pair = 0;
-    for (; pair < PairCount && m.ConversionStatus == ConversionFailure::None; ++pair)
+    for (; pair < ElevationPairCount && m.ConversionStatus == ConversionFailure::None; ++pair)
         if (candidates[pair]) DATAKENSAKU(m, t, leftCodeOfPair(pair), pair);
     const int failed = pair - 1; // the loop moved on once past the failing pair
     if (m.ConversionStatus == ConversionFailure::RightBoundary)
@@ -135,7 +120,7 @@ void readPairAngles(ModelTables& m, const DrawingTables& t) {
 
 // A pair lacking either boundary line builds nothing, so its layers are not walked at all.
 void buildElevationPairs(ModelTables& m, const DrawingTables& t) {
-    for (int i = 0; i < PairCount; ++i) {
+    for (int i = 0; i < ElevationPairCount; ++i) {
         const auto& row = m.ReferenceTable[i];
         if (!(row[0][lowX] > -1 && row[1][lowX] > -1)) continue;
         if (m.PairAngleTable[i] != 0)
