@@ -421,10 +421,6 @@ template <bool Wide> bool decodeBase(const std::uint8_t* p, JwwBase& b) {
     return (b.layer <= 15) & (b.group <= 15);
 }
 
-template <std::size_t N> void decodeDoubles(const std::uint8_t* p, double* v) {
-    for (std::size_t i = 0; i < N; ++i) v[i] = A::F64At(p + 8 * i);
-}
-
 // A string in one of the two short forms at p, with `left` bytes from p to the end: a length
 // byte and CP932 bytes, or the UTF-16 marker, a length byte and that many units. Its bytes
 // start at `units`; 0 when the string is of another form or runs past the end, else the bytes
@@ -489,22 +485,19 @@ std::size_t StreamReader::readQuick(const std::uint8_t* p, std::size_t left, Jww
     JwwBase base;
     if (!quick::decodeBase<Wide>(p + 2, base)) return 0;
     const std::uint8_t* f = p + Front;
-    double v[8];
+    const JwwRecordDoubles<> v{f};
     switch (cached->slot) {
     case Slot::Line:
         if (left < Front + 32) return 0;
-        quick::decodeDoubles<4>(f, v);
         w.line(base, v);
         return Front + 32;
     case Slot::Arc:
         if (left < Front + 60) return 0;
-        quick::decodeDoubles<7>(f, v);
         w.arc(base, v, JwwArchive::U32At(f + 56));
         return Front + 60;
     case Slot::Point: { // a marked point carries its marker's code, turn and scale
         const std::size_t used = Front + 20 + (base.penStyle == 100 ? 20 : 0);
         if (left < used) return 0;
-        quick::decodeDoubles<2>(f, v);
         w.point(base, v);
         return used;
     }
@@ -529,9 +522,8 @@ std::size_t StreamReader::readQuickText(const std::uint8_t* p, std::size_t left,
         quick::shortString(p + Fixed + fontBytes, left - Fixed - fontBytes, text);
     if (textBytes == 0) return 0;
     const std::uint8_t* f = p + Front;
-    double v[8];
-    quick::decodeDoubles<4>(f, v);
-    quick::decodeDoubles<4>(f + 36, v + 4);
+    // The text type stands between the base line's four doubles and the other four.
+    const JwwRecordDoubles<4> v{f};
     if (std::string* slot = w.text(base, v, JwwArchive::U32At(f + 32))) {
         if (text.unicode)
             assignUtf16leAsSjis({text.units, text.length}, *slot);

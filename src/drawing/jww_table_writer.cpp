@@ -36,9 +36,23 @@ void JwwTableWriter::expandReferences(const JwwObjects& o) {
         definitions_.emplace(o.blocks[i].number, i); // the first of equal numbers counts
     onStack_.assign(o.blocks.size(), false);
     writeList(references_, sheet_.affine(), 0, /*topLevel=*/true);
+    finishArcs();
+}
+
+void JwwTableWriter::finishArcs() {
+    using jww_detail::fixedRadians;
+    for (std::size_t i = 0; i < pendingArcs_; ++i) {
+        const ArcAngles& a = arcAngles_[i];
+        ArcRecord& r = t_.ArcTable[static_cast<std::size_t>(a.slot)];
+        r.tilt = fixedRadians(a.tilt);
+        r.startAngle = fixedRadians(a.start);
+        r.endAngle = a.whole ? r.startAngle : fixedRadians(a.end);
+    }
+    pendingArcs_ = 0;
 }
 
 void JwwTableWriter::clearWritten() {
+    pendingArcs_ = 0;
     std::fill_n(t_.LineTable.begin(), std::min<long>(counts_.lines, MaxLines), LineRecord{});
     std::fill_n(t_.ArcTable.begin(), std::min<long>(counts_.arcs, MaxArcs), ArcRecord{});
     std::fill_n(t_.TextTable.begin(), std::min<long>(counts_.texts, MaxTexts), TextRecord{});

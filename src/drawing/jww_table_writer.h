@@ -7,6 +7,7 @@
 #include "drawing/jww_objects.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -50,6 +51,17 @@ struct JwwShift {
     JwwAffine affine() const { return {1, 0, 0, 1, e, f}; }
 };
 
+// The doubles of a record read where the file holds them, each when it is used: decoded into
+// an array first, they would be stored and at once loaded back, and a load that spans two
+// stores waits for both. A record's word may stand among them, after `Before` doubles (a
+// text's type); the indices are those of JwwEntity::v.
+template <std::size_t Before = 8> struct JwwRecordDoubles {
+    const std::uint8_t* p;
+    double operator[](std::size_t i) const {
+        return JwwArchive::F64At(p + 8 * i + (i >= Before ? 4 : 0));
+    }
+};
+
 // An ellipse's parameters, angles in radians.
 struct JwwEllipse {
     double cx, cy, radius, flatness, tilt, start, sweep;
@@ -75,26 +87,27 @@ class JwwTableWriter {
     JwwTableWriter(DrawingTables& t, const JwwHeader& h);
 
     // Elements of the top-level list, by their fields as the file holds them (see JwwEntity).
-    void line(const JwwBase& b, const double* v) {
+    template <class V> void line(const JwwBase& b, V v) {
         ++visits_;
         writeLine(b, v, sheet_);
     }
-    void arc(const JwwBase& b, const double* v, std::uint32_t full) {
+    template <class V> void arc(const JwwBase& b, V v, std::uint32_t full) {
         ++visits_;
         writeArc(b, v, full, sheet_);
     }
-    void point(const JwwBase& b, const double* v) {
+    template <class V> void point(const JwwBase& b, V v) {
         ++visits_;
         writePoint(b, v, sheet_);
     }
     // The slot the text's string goes to, or null for a text that is not kept.
-    std::string* text(const JwwBase& b, const double* v, std::uint32_t type) {
+    template <class V> std::string* text(const JwwBase& b, V v, std::uint32_t type) {
         ++visits_;
         return isSettingsText(v) ? nullptr : writeText(b, v, type, sheet_);
     }
     // Any element of the top-level list read whole, block references included.
     void take(JwwEntity& e);
 
+    // Expands the references and finishes every arc written: call it last.
     void expandReferences(const JwwObjects& o);
     // Empties the slots written so far, for a file found broken after them.
     void clearWritten();
@@ -103,20 +116,22 @@ class JwwTableWriter {
 
   private:
     // Settings Jw_cad keeps as texts: a zero-length base line at (0, -1000).
-    static bool isSettingsText(const double* v) {
+    template <class V> static bool isSettingsText(V v) {
         return v[0] == 0 && v[1] == -1000 && v[2] == 0 && v[3] == -1000;
     }
     void writeList(const std::vector<JwwEntity>& list, const JwwAffine& m, int depth,
                    bool topLevel);
     void writeEntity(const JwwEntity& e, const JwwAffine& m, int depth, bool topLevel);
     // Each for the sheet's shift and for a block's affine mapping.
-    template <class M> void writeLine(const JwwBase& b, const double* v, const M& m);
-    template <class M>
-    void writeArc(const JwwBase& b, const double* v, std::uint32_t full, const M& m);
-    void storeArc(const JwwBase& b, const JwwEllipse& el, std::uint32_t full);
-    template <class M> void writePoint(const JwwBase& b, const double* v, const M& m);
-    template <class M>
-    std::string* writeText(const JwwBase& b, const double* v, std::uint32_t type, const M& m);
+    template <class M, class V> void writeLine(const JwwBase& b, V v, const M& m);
+    template <class M, class V>
+    void writeArc(const JwwBase& b, V v, std::uint32_t full, const M& m);
+    [[gnu::always_inline]] void storeArc(const JwwBase& b, const JwwEllipse& el,
+                                         std::uint32_t full);
+    void finishArcs();
+    template <class M, class V> void writePoint(const JwwBase& b, V v, const M& m);
+    template <class M, class V>
+    std::string* writeText(const JwwBase& b, V v, std::uint32_t type, const M& m);
     void writeBlock(const JwwEntity& e, const JwwAffine& m, int depth);
     std::uint8_t nearestStyle(double height) const;
     std::uint8_t lineType(std::uint8_t jww) const {
@@ -135,6 +150,17 @@ class JwwTableWriter {
     std::vector<JwwEntity> references_;
     JwwCounts counts_;
     long visits_ = 0;
+    // The angles of the arcs stored last, in radians, turned into the tables' fixed point a
+    // batch at a time: each conversion is a long chain of dependent steps, and in a loop of
+    // nothing else the chains of many arcs overlap, where between the parsing of one arc and
+    // the next they do not.
+    struct ArcAngles {
+        double tilt, start, end;
+        std::int32_t slot;
+        bool whole;
+    };
+    std::array<ArcAngles, 256> arcAngles_;
+    std::size_t pendingArcs_ = 0;
 };
 
 namespace jww_detail {
@@ -198,8 +224,8 @@ inline std::uint8_t layerCode(const JwwBase& b) {
 // Elements past a table's capacity are counted, not stored: the count is what the refusal
 // shows. An element whose values no float can hold is left out. Each record is filled field
 // by field in its slot: a record built aside and copied in costs a stall on every element.
-template <class M>
-inline void JwwTableWriter::writeLine(const JwwBase& b, const double* v, const M& m) {
+template <class M, class V>
+inline void JwwTableWriter::writeLine(const JwwBase& b, V v, const M& m) {
     using namespace jww_detail;
     double x1, y1, x2, y2;
     m.apply(v[0], v[1], x1, y1);
@@ -217,9 +243,8 @@ inline void JwwTableWriter::writeLine(const JwwBase& b, const double* v, const M
 
 // A mapping that only moves (the sheet's, for every element outside blocks) leaves the axes as
 // they are unless the second one is the longer.
-template <class M>
-inline void JwwTableWriter::writeArc(const JwwBase& b, const double* v, std::uint32_t full,
-                                     const M& m) {
+template <class M, class V>
+inline void JwwTableWriter::writeArc(const JwwBase& b, V v, std::uint32_t full, const M& m) {
     const double flatness = v[6], radius = v[2];
     if (m.movesOnly() && flatness <= 1 && flatness >= 0 && radius >= 0)
         return storeArc(b, {v[0] + m.e, v[1] + m.f, radius, flatness, v[5], v[3], v[4]}, full);
@@ -243,19 +268,19 @@ inline void JwwTableWriter::storeArc(const JwwBase& b, const JwwEllipse& el, std
     r.cx = static_cast<float>(el.cx), r.cy = static_cast<float>(el.cy);
     r.radius = static_cast<float>(el.radius);
     r.flatness = static_cast<std::int16_t>(roundHalfUp(std::clamp(el.flatness, 0.0, 1.0) * 10000));
-    r.tilt = fixedRadians(el.tilt);
     const bool whole = full != 0 || std::fabs(el.sweep) >= 2 * std::numbers::pi;
     const double start = el.sweep < 0 ? el.start + el.sweep : el.start;
-    r.startAngle = fixedRadians(start);
-    r.endAngle = whole ? r.startAngle : fixedRadians(start + std::fabs(el.sweep));
+    arcAngles_[pendingArcs_++] = {el.tilt, start, start + std::fabs(el.sweep),
+                                  static_cast<std::int32_t>(counts_.arcs - 1), whole};
+    if (pendingArcs_ == arcAngles_.size()) finishArcs();
     r.lineType = lineType(b.penStyle);
     r.pen = pen(b.penColour);
     r.layer = layerCode(b);
     r.reserved = {};
 }
 
-template <class M>
-inline void JwwTableWriter::writePoint(const JwwBase& b, const double* v, const M& m) {
+template <class M, class V>
+inline void JwwTableWriter::writePoint(const JwwBase& b, V v, const M& m) {
     using namespace jww_detail;
     double x, y;
     m.apply(v[0], v[1], x, y);
@@ -268,8 +293,8 @@ inline void JwwTableWriter::writePoint(const JwwBase& b, const double* v, const 
     r.reserved = {};
 }
 
-template <class M>
-inline std::string* JwwTableWriter::writeText(const JwwBase& b, const double* v, std::uint32_t type,
+template <class M, class V>
+inline std::string* JwwTableWriter::writeText(const JwwBase& b, V v, std::uint32_t type,
                                               const M& m) {
     using namespace jww_detail;
     constexpr std::uint16_t VerticalTextFlag = 0x0020;
