@@ -84,10 +84,8 @@ class StreamReader {
     template <bool Wide> bool readTopLevelList(std::uint32_t count, JwwTableWriter& w);
     template <bool Wide> std::uint32_t readQuickRun(std::uint32_t limit, JwwTableWriter& w);
     template <bool Wide>
-    std::size_t readQuick(const std::uint8_t* p, std::size_t left, JwwTableWriter& w);
-    template <std::size_t Front>
-    std::size_t readQuickText(const std::uint8_t* p, std::size_t left, const JwwBase& base,
-                              JwwTableWriter& w);
+    std::uint32_t readQuickSame(const std::uint8_t*& p, const std::uint8_t* end,
+                                std::uint32_t limit, JwwTableWriter& w);
 
     JwwArchive& in_;
     std::uint32_t version_;
@@ -445,6 +443,76 @@ inline std::size_t shortString(const std::uint8_t* p, std::size_t left, ShortStr
     return prefix + s.length;
 }
 
+// A text: its fixed fields, the font name (not kept) and the string, converted straight into
+// the table's slot.
+template <std::size_t Front>
+std::size_t text(const std::uint8_t* p, std::size_t left, const JwwBase& base, JwwTableWriter& w) {
+    constexpr std::size_t Fixed = Front + 68;
+    ShortString font, text;
+    if (left < Fixed) return 0;
+    const std::size_t fontBytes = shortString(p + Fixed, left - Fixed, font);
+    if (fontBytes == 0) return 0;
+    const std::size_t textBytes =
+        shortString(p + Fixed + fontBytes, left - Fixed - fontBytes, text);
+    if (textBytes == 0) return 0;
+    const std::uint8_t* f = p + Front;
+    // The text type stands between the base line's four doubles and the other four.
+    const JwwRecordDoubles<4> v{f};
+    if (std::string* slot = w.text(base, v, A::U32At(f + 32))) {
+        if (text.unicode)
+            assignUtf16leAsSjis({text.units, text.length}, *slot);
+        else
+            slot->assign(reinterpret_cast<const char*>(text.units), text.length);
+    }
+    return Fixed + fontBytes + textBytes;
+}
+
+// One entity of class S whose tag has been read, at p with `left` bytes before the end: the
+// bytes it took, or 0 when it is not one of the common case.
+template <bool Wide, Slot S>
+std::size_t entity(const std::uint8_t* p, std::size_t left, JwwTableWriter& w) {
+    constexpr std::size_t Front = 2 + (Wide ? 15 : 13); // the tag and the base
+    if (left < Front) return 0;
+    JwwBase base;
+    if (!decodeBase<Wide>(p + 2, base)) return 0;
+    const std::uint8_t* f = p + Front;
+    const JwwRecordDoubles<> v{f};
+    if constexpr (S == Slot::Line) {
+        if (left < Front + 32) return 0;
+        w.line(base, v);
+        return Front + 32;
+    } else if constexpr (S == Slot::Arc) {
+        if (left < Front + 60) return 0;
+        w.arc(base, v, A::U32At(f + 56));
+        return Front + 60;
+    } else if constexpr (S == Slot::Point) { // a marked point has a code, turn and scale more
+        const std::size_t used = Front + 20 + (base.penStyle == 100 ? 20 : 0);
+        if (left < used) return 0;
+        w.point(base, v);
+        return used;
+    } else {
+        return text<Front>(p, left, base, w);
+    }
+}
+
+// Entities of class S one after another, each with the very tag `tag`, from p on: a drawing
+// holds its elements mostly in long runs of one kind, and within a run neither the class nor
+// the kind of the next one needs looking up. Each run has a loop of its own, for its own
+// registers. Moves p past them and returns how many (at most `limit`) it took.
+template <bool Wide, Slot S>
+[[gnu::noinline]] std::uint32_t run(const std::uint8_t*& p, const std::uint8_t* end,
+                                    std::uint16_t tag, std::uint32_t limit, JwwTableWriter& w) {
+    const std::uint8_t* q = p;
+    std::uint32_t n = 0;
+    while (n < limit && end - q >= 2 && A::U16At(q) == tag) {
+        const std::size_t used = entity<Wide, S>(q, static_cast<std::size_t>(end - q), w);
+        if (used == 0) break;
+        q += used, ++n;
+    }
+    p = q;
+    return n;
+}
+
 } // namespace quick
 
 // The common case of the top-level list, decoded straight into the tables: entities of a class
@@ -460,21 +528,21 @@ std::uint32_t StreamReader::readQuickRun(std::uint32_t limit, JwwTableWriter& w)
     const std::uint8_t* p = begin;
     std::uint32_t done = 0;
     while (done < limit) {
-        const std::size_t used = readQuick<Wide>(p, static_cast<std::size_t>(end - p), w);
-        if (used == 0) break;
-        p += used, ++done;
+        const std::uint32_t taken = readQuickSame<Wide>(p, end, limit - done, w);
+        if (taken == 0) break;
+        done += taken;
     }
     in_.Skip(static_cast<std::size_t>(p - begin));
     nextIndex_ += done;
     return done;
 }
 
-// One entity at p, `left` bytes before the end: the bytes it took, or 0 when it is not one of
-// the common case.
+// The entity at p and those right after it with the same tag; moves p past them and returns
+// how many it took, 0 when the one at p is not of the common case.
 template <bool Wide>
-std::size_t StreamReader::readQuick(const std::uint8_t* p, std::size_t left, JwwTableWriter& w) {
-    constexpr std::size_t Front = 2 + (Wide ? 15 : 13); // the tag and the base
-    if (left < Front) return 0;
+std::uint32_t StreamReader::readQuickSame(const std::uint8_t*& p, const std::uint8_t* end,
+                                          std::uint32_t limit, JwwTableWriter& w) {
+    if (end - p < 2) return 0;
     const std::uint16_t tag = JwwArchive::U16At(p);
     const std::uint32_t index = tag & ~ClassTagBit;
     if (!(tag & ClassTagBit) || tag == NewClassTag || index == 0) return 0;
@@ -482,55 +550,18 @@ std::size_t StreamReader::readQuick(const std::uint8_t* p, std::size_t left, Jww
     // there is looked up again, not left to the field-by-field reader.
     const ClassIndex* cached = &recent_[index % recent_.size()];
     if (cached->index != index && !(cached = lookUpClass(index))) return 0;
-    JwwBase base;
-    if (!quick::decodeBase<Wide>(p + 2, base)) return 0;
-    const std::uint8_t* f = p + Front;
-    const JwwRecordDoubles<> v{f};
     switch (cached->slot) {
     case Slot::Line:
-        if (left < Front + 32) return 0;
-        w.line(base, v);
-        return Front + 32;
+        return quick::run<Wide, Slot::Line>(p, end, tag, limit, w);
     case Slot::Arc:
-        if (left < Front + 60) return 0;
-        w.arc(base, v, JwwArchive::U32At(f + 56));
-        return Front + 60;
-    case Slot::Point: { // a marked point carries its marker's code, turn and scale
-        const std::size_t used = Front + 20 + (base.penStyle == 100 ? 20 : 0);
-        if (left < used) return 0;
-        w.point(base, v);
-        return used;
-    }
+        return quick::run<Wide, Slot::Arc>(p, end, tag, limit, w);
+    case Slot::Point:
+        return quick::run<Wide, Slot::Point>(p, end, tag, limit, w);
     case Slot::Text:
-        return readQuickText<Front>(p, left, base, w);
+        return quick::run<Wide, Slot::Text>(p, end, tag, limit, w);
     default:
         return 0;
     }
-}
-
-// A text: its fixed fields, the font name (not kept) and the string, converted straight into
-// the table's slot.
-template <std::size_t Front>
-std::size_t StreamReader::readQuickText(const std::uint8_t* p, std::size_t left,
-                                        const JwwBase& base, JwwTableWriter& w) {
-    constexpr std::size_t Fixed = Front + 68;
-    quick::ShortString font, text;
-    if (left < Fixed) return 0;
-    const std::size_t fontBytes = quick::shortString(p + Fixed, left - Fixed, font);
-    if (fontBytes == 0) return 0;
-    const std::size_t textBytes =
-        quick::shortString(p + Fixed + fontBytes, left - Fixed - fontBytes, text);
-    if (textBytes == 0) return 0;
-    const std::uint8_t* f = p + Front;
-    // The text type stands between the base line's four doubles and the other four.
-    const JwwRecordDoubles<4> v{f};
-    if (std::string* slot = w.text(base, v, JwwArchive::U32At(f + 32))) {
-        if (text.unicode)
-            assignUtf16leAsSjis({text.units, text.length}, *slot);
-        else
-            slot->assign(reinterpret_cast<const char*>(text.units), text.length);
-    }
-    return Fixed + fontBytes + textBytes;
 }
 
 // A definition's own index is taken before its nested list is read.
