@@ -4,12 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace kestrel {
 namespace {
@@ -50,14 +51,19 @@ const std::string& drawingPath() {
 }
 
 // The floor every reader pays: the file's bytes into a buffer of its length.
+std::unique_ptr<char[]> fileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const std::streamsize length = file.tellg();
+    auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(length));
+    file.seekg(0, std::ios::beg);
+    file.read(bytes.get(), length);
+    return bytes;
+}
+
 void BM_JwwFileBytesOnly(benchmark::State& state) {
     const std::string& path = drawingPath();
     for (auto _ : state) {
-        std::ifstream file(path, std::ios::binary | std::ios::ate);
-        const std::streamsize length = file.tellg();
-        auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(length));
-        file.seekg(0, std::ios::beg);
-        file.read(bytes.get(), length);
+        auto bytes = fileBytes(path);
         benchmark::DoNotOptimize(bytes.get());
     }
     state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(path));
@@ -79,6 +85,33 @@ void BM_READDRAWING_Jww(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(path));
 }
 BENCHMARK(BM_READDRAWING_Jww)->Unit(benchmark::kMicrosecond);
+
+// The whole read and the bare read timed in turns in one run, so that their ratio does not
+// depend on how loaded the machine was in two separate runs. The goal is a ratio under 5.
+void BM_READDRAWING_JwwOverFileBytes(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::string& path = drawingPath();
+    auto t = std::make_unique<DrawingTables>();
+    Clock::duration reader{}, bare{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        std::int16_t variant = 0;
+        int overflow = 0;
+        READDRAWING(path, *t, variant, overflow);
+        benchmark::DoNotOptimize(t->LineTable.data());
+        const auto t1 = Clock::now();
+        auto bytes = fileBytes(path);
+        benchmark::DoNotOptimize(bytes.get());
+        const auto t2 = Clock::now();
+        reader += t1 - t0;
+        bare += t2 - t1;
+        if (variant != 1 || overflow != 0 || t->LineLast != MaxLines - 1)
+            state.SkipWithError("the drawing was not read whole");
+    }
+    state.counters["ratio"] =
+        std::chrono::duration<double>(reader) / std::chrono::duration<double>(bare);
+}
+BENCHMARK(BM_READDRAWING_JwwOverFileBytes)->Unit(benchmark::kMicrosecond);
 
 // The decoding alone: the same file's bytes already in memory, into the tables.
 void BM_JwwDecodeFromMemory(benchmark::State& state) {
