@@ -458,12 +458,8 @@ std::size_t text(const std::uint8_t* p, std::size_t left, const JwwBase& base, J
     const std::uint8_t* f = p + Front;
     // The text type stands between the base line's four doubles and the other four.
     const JwwRecordDoubles<4> v{f};
-    if (std::string* slot = w.text(base, v, A::U32At(f + 32))) {
-        if (text.unicode)
-            assignUtf16leAsSjis({text.units, text.length}, *slot);
-        else
-            slot->assign(reinterpret_cast<const char*>(text.units), text.length);
-    }
+    if (std::string* slot = w.text(base, v, A::U32At(f + 32)))
+        w.textString(slot, {text.units, text.length}, text.unicode);
     return Fixed + fontBytes + textBytes;
 }
 

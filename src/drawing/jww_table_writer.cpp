@@ -2,6 +2,7 @@
 #include "drawing/jww_table_writer.h"
 
 #include "drawing/jww_reader.h"
+#include "platform/text_encoding.h"
 
 namespace kestrel {
 
@@ -37,6 +38,18 @@ void JwwTableWriter::expandReferences(const JwwObjects& o) {
     onStack_.assign(o.blocks.size(), false);
     writeList(references_, sheet_.affine(), 0, /*topLevel=*/true);
     finishArcs();
+    finishTexts();
+}
+
+void JwwTableWriter::finishTexts() {
+    for (std::size_t i = 0; i < textsPending_; ++i) {
+        const PendingText& p = pendingTexts_[i];
+        if (p.unicode)
+            assignUtf16leAsSjis(p.bytes, *p.slot);
+        else
+            p.slot->assign(reinterpret_cast<const char*>(p.bytes.data()), p.bytes.size());
+    }
+    textsPending_ = 0;
 }
 
 void JwwTableWriter::finishArcs() {
@@ -53,6 +66,7 @@ void JwwTableWriter::finishArcs() {
 
 void JwwTableWriter::clearWritten() {
     pendingArcs_ = 0;
+    textsPending_ = 0;
     std::fill_n(t_.LineTable.begin(), std::min<long>(counts_.lines, MaxLines), LineRecord{});
     std::fill_n(t_.ArcTable.begin(), std::min<long>(counts_.arcs, MaxArcs), ArcRecord{});
     std::fill_n(t_.TextTable.begin(), std::min<long>(counts_.texts, MaxTexts), TextRecord{});

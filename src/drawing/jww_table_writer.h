@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -104,6 +105,12 @@ class JwwTableWriter {
         ++visits_;
         return isSettingsText(v) ? nullptr : writeText(b, v, type, sheet_);
     }
+    // The string of a text, in the file's bytes (UTF-16 or CP932), for the slot text() gave:
+    // converted later, with a batch of others. The bytes must outlive the writer's last step.
+    void textString(std::string* slot, std::span<const std::uint8_t> bytes, bool unicode) {
+        pendingTexts_[textsPending_++] = {slot, bytes, unicode};
+        if (textsPending_ == pendingTexts_.size()) finishTexts();
+    }
     // Any element of the top-level list read whole, block references included.
     void take(JwwEntity& e);
 
@@ -129,6 +136,7 @@ class JwwTableWriter {
     [[gnu::always_inline]] void storeArc(const JwwBase& b, const JwwEllipse& el,
                                          std::uint32_t full);
     void finishArcs();
+    void finishTexts();
     template <class M, class V> void writePoint(const JwwBase& b, V v, const M& m);
     template <class M, class V>
     std::string* writeText(const JwwBase& b, V v, std::uint32_t type, const M& m);
@@ -161,6 +169,15 @@ class JwwTableWriter {
     };
     std::array<ArcAngles, 256> arcAngles_;
     std::size_t pendingArcs_ = 0;
+    // Likewise the strings of texts: parsing a text waits on its lengths, one text after the
+    // other, and converting strings in between would keep that wait from overlapping the rest.
+    struct PendingText {
+        std::string* slot;
+        std::span<const std::uint8_t> bytes;
+        bool unicode;
+    };
+    std::array<PendingText, 256> pendingTexts_;
+    std::size_t textsPending_ = 0;
 };
 
 namespace jww_detail {
