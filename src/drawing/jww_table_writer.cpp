@@ -128,6 +128,11 @@ std::uint8_t JwwTableWriter::nearestStyle(double height) const {
     return best;
 }
 
+void JwwTableWriter::writeMappedArc(const JwwBase& b, const JwwEllipse& el, std::uint32_t full,
+                                    const JwwAffine& m) {
+    storeArc(b, mapJwwEllipse(el, m), full);
+}
+
 // The two conjugate half-diameters p and q are turned into the principal axes, and the
 // parameter angle moves with them.
 JwwEllipse mapJwwEllipse(const JwwEllipse& in, const JwwAffine& m) {

@@ -132,7 +132,11 @@ class JwwTableWriter {
     // Each for the sheet's shift and for a block's affine mapping.
     template <class M, class V> void writeLine(const JwwBase& b, V v, const M& m);
     template <class M, class V>
-    void writeArc(const JwwBase& b, V v, std::uint32_t full, const M& m);
+    [[gnu::always_inline]] void writeArc(const JwwBase& b, V v, std::uint32_t full, const M& m);
+    // The rare arc whose axes the mapping changes, out of line: the common one's code stays
+    // short.
+    [[gnu::noinline]] void writeMappedArc(const JwwBase& b, const JwwEllipse& el,
+                                          std::uint32_t full, const JwwAffine& m);
     [[gnu::always_inline]] void storeArc(const JwwBase& b, const JwwEllipse& el,
                                          std::uint32_t full);
     void finishArcs();
@@ -270,7 +274,7 @@ inline void JwwTableWriter::writeArc(const JwwBase& b, V v, std::uint32_t full, 
         affine = m.affine();
     else
         affine = m;
-    storeArc(b, mapJwwEllipse({v[0], v[1], radius, flatness, v[5], v[3], v[4]}, affine), full);
+    writeMappedArc(b, {v[0], v[1], radius, flatness, v[5], v[3], v[4]}, full, affine);
 }
 
 // The tables draw counter-clockwise from start to end, a full curve with equal angles.
