@@ -92,7 +92,7 @@ class JwwTableWriter {
         ++visits_;
         writeLine(b, v, sheet_);
     }
-    template <class V> void arc(const JwwBase& b, V v, std::uint32_t full) {
+    template <class V> [[gnu::always_inline]] void arc(const JwwBase& b, V v, std::uint32_t full) {
         ++visits_;
         writeArc(b, v, full, sheet_);
     }
@@ -101,7 +101,8 @@ class JwwTableWriter {
         writePoint(b, v, sheet_);
     }
     // The slot the text's string goes to, or null for a text that is not kept.
-    template <class V> std::string* text(const JwwBase& b, V v, std::uint32_t type) {
+    template <class V>
+    [[gnu::always_inline]] std::string* text(const JwwBase& b, V v, std::uint32_t type) {
         ++visits_;
         return isSettingsText(v) ? nullptr : writeText(b, v, type, sheet_);
     }
