@@ -16,8 +16,6 @@ namespace {
 // rounded ends never overflow, at any zoom.
 constexpr float Guard = 4096;
 
-using Int4 = std::int32_t __attribute__((vector_size(16)));
-
 // Where a line's pixels go: one pixel per step along the major axis, and at step i the minor
 // coordinate offset by floor(i m / n + 1/2), kept as a remainder against 2n.
 struct LineSteps {
@@ -107,19 +105,7 @@ SegmentMapping::SegmentMapping(const float window[4], const int viewport[4], int
     high_ = Float4{width_ + Guard, height_ + Guard, width_ + Guard, height_ + Guard};
 }
 
-bool SegmentMapping::ends(float x1, float y1, float x2, float y2, PixelEnds& e) const {
-    const Float4 d = offset_ + (Float4{x1, y1, x2, y2} - origin_) * scale_ / span_;
-    const Int4 near = (d >= low_) & (d <= high_);
-    if (near[0] & near[1] & near[2] & near[3]) {
-        // floor(d + 1/2) as floor(d) plus one where d's fraction is a half or more: the
-        // fraction below a half is exact in a float, so this is the rounding done in doubles.
-        const Int4 t = __builtin_convertvector(d, Int4);
-        const Int4 down = t + (__builtin_convertvector(t, Float4) > d);
-        const Float4 half = {0.5f, 0.5f, 0.5f, 0.5f};
-        const Int4 p = down - ((d - __builtin_convertvector(down, Float4)) >= half);
-        e = {p[0], p[1], p[2], p[3]};
-        return true;
-    }
+bool SegmentMapping::farEnds(Float4 d, PixelEnds& e) const {
     double ax = d[0], ay = d[1], bx = d[2], by = d[3];
     if (!clipSegment(ax, ay, bx, by, -Guard, -Guard, double(width_) + Guard,
                      double(height_) + Guard))
