@@ -263,7 +263,10 @@ void QtRasterSurface::paint(const Call& c, const Raster& r) {
               c.colour);
 }
 
-void QtRasterSurface::holdPiece(float x1, float y1, float x2, float y2, int colour) {
+// Nearly every call of a redraw ends here: the vector's push is made part of it, where the
+// compiler would otherwise call it once per piece.
+[[gnu::flatten]] void QtRasterSurface::holdPiece(float x1, float y1, float x2, float y2,
+                                                 int colour) {
     held_.pieces.push_back({x1, y1, x2, y2, static_cast<std::uint32_t>(colour) & 15u});
 }
 
