@@ -36,7 +36,7 @@ class SegmentMapping {
     bool ends(float x1, float y1, float x2, float y2, PixelEnds& e) const {
         const Float4 d = offset_ + (Float4{x1, y1, x2, y2} - origin_) * scale_ / span_;
         const Int4 near = (d >= low_) & (d <= high_);
-        if (!(near[0] & near[1] & near[2] & near[3])) [[unlikely]]
+        if (!allNear(near)) [[unlikely]]
             return farEnds(d, e);
         // floor(d + 1/2) as floor(d) plus one where d's fraction is a half or more: the
         // fraction below a half is exact in a float, so this is the rounding done in doubles.
@@ -51,6 +51,14 @@ class SegmentMapping {
   private:
     using Float4 = float __attribute__((vector_size(16)));
     using Int4 = std::int32_t __attribute__((vector_size(16)));
+    static bool allNear(Int4 near) {
+#ifdef __SSE__
+        // The four lanes' signs gathered in one instruction rather than lane by lane.
+        return __builtin_ia32_movmskps(reinterpret_cast<Float4>(near)) == 15;
+#else
+        return near[0] & near[1] & near[2] & near[3];
+#endif
+    }
     // The device ends of a segment some of which lie beyond the guard.
     bool farEnds(Float4 d, PixelEnds& e) const;
 
