@@ -2,6 +2,7 @@
 #include "platform/qt/qt_raster_surface.h"
 
 #include "platform/qt/qt_preview_painting.h"
+#include "platform/qt/vector_state.h"
 #include "platform/text_encoding.h"
 
 #include <QGlyphRun>
@@ -168,6 +169,8 @@ const QtRasterSurface::Mapped& QtRasterSurface::mapped() {
 }
 
 void QtRasterSurface::clear() {
+    // A redraw's calls come after whatever the window did since the last one.
+    clearUpperVectorHalves();
     // Whatever is held would be covered by the fill: it is dropped, and a new redraw begins.
     holding_ = true;
     held_.clear();
@@ -179,6 +182,9 @@ void QtRasterSurface::clear() {
 namespace {
 
 constexpr std::uint32_t FirstCall = 16;
+
+// Ends that no clip meets, for a piece that maps to nothing.
+constexpr PixelEnds Nowhere = {0, INT32_MIN, 0, INT32_MIN};
 
 const std::array<QRgb, 16>& paletteArgbs() {
     static const std::array<QRgb, 16> argbs = [] {
@@ -208,18 +214,32 @@ void QtRasterSurface::flush() {
 void QtRasterSurface::paintHeld() {
     // The whole surface, whatever the viewport; the open painter draws into these bytes.
     image_.fill(paletteQColor(held_.background));
+    clearUpperVectorHalves(); // the fill leaves them set
     const Raster r = raster();
     const int font = fontHeight_;
-    // Every piece is mapped before any is painted: pieces mapped one after the other overlap
-    // in the processor, where each one's mapping would wait for the previous one's pixels.
-    mapPieces();
+    const SegmentMapping& m = mapped().segments;
     const auto& argbs = paletteArgbs();
-    for (std::size_t i = 0; i < held_.pieces.size(); ++i) {
-        const std::uint32_t what = held_.pieces[i].what;
-        if (what >= FirstCall)
-            paint(held_.calls[what - FirstCall], r);
-        else
-            plotLine(r.bits, r.stride, r.clip, ends_[i], argbs[what]);
+    // A batch of pieces is mapped before any of it is painted: pieces mapped one after the
+    // other overlap in the processor, where each one's mapping would wait for the previous
+    // one's pixels. The batch's ends stay in the nearest cache.
+    constexpr std::size_t Batch = 256;
+    std::array<PixelEnds, Batch> ends;
+    const Piece* const pieces = held_.pieces.data();
+    const std::size_t count = held_.pieces.size();
+    for (std::size_t at = 0; at < count; at += Batch) {
+        const std::size_t n = std::min(Batch, count - at);
+        const Piece* const batch = pieces + at;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Piece& p = batch[i];
+            if (!m.ends(p.x1, p.y1, p.x2, p.y2, ends[i])) ends[i] = Nowhere;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t what = batch[i].what;
+            if (what >= FirstCall)
+                paint(held_.calls[what - FirstCall], r);
+            else
+                plotLine(r.bits, r.stride, r.clip, ends[i], argbs[what]);
+        }
     }
     fontHeight_ = font;
 }
@@ -286,18 +306,6 @@ void QtRasterSurface::text(std::string_view sjis, float x, float y, int directio
     flush();
     pictureKept_ = false;
     paintText(sjis, x, y, direction, colour);
-}
-
-// Ends that no clip meets, for a piece that maps to nothing.
-constexpr PixelEnds Nowhere = {0, INT32_MIN, 0, INT32_MIN};
-
-void QtRasterSurface::mapPieces() {
-    const SegmentMapping& m = mapped().segments;
-    ends_.resize(held_.pieces.size());
-    for (std::size_t i = 0; i < held_.pieces.size(); ++i) {
-        const Piece& p = held_.pieces[i];
-        if (p.what < FirstCall && !m.ends(p.x1, p.y1, p.x2, p.y2, ends_[i])) ends_[i] = Nowhere;
-    }
 }
 
 void QtRasterSurface::paintDot(const Raster& ras, float x, float y, float radius,
@@ -394,6 +402,7 @@ const QtRasterSurface::Glyphs& QtRasterSurface::glyphs(std::string_view sjis) {
     } else {
         g.ascent = QFontMetricsF(previewFont(size)).ascent();
     }
+    clearUpperVectorHalves(); // after Qt's layout, before the redraw's next pieces
     return glyphs_.emplace(std::move(key), std::move(g)).first->second;
 }
 
@@ -453,6 +462,7 @@ void QtRasterSurface::paintText(std::string_view sjis, float x, float y, int dir
         p.drawText(at, g.text);
     }
     if (!upright) p.resetTransform();
+    clearUpperVectorHalves(); // after Qt's painting, before the redraw's next pieces
 }
 
 } // namespace kestrel
