@@ -8,6 +8,7 @@
 #include <QGlyphRun>
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -62,6 +63,17 @@ std::vector<QtRasterSurface::InkSpan> inkOf(const QGlyphRun& run, double ascent,
         }
     }
     return spans;
+}
+
+// The pixels an ink's runs cover, from the cell's corner; an empty box for no ink.
+PixelBox boxOf(const std::vector<QtRasterSurface::InkSpan>& ink) {
+    if (ink.empty()) return {0, 0, -1, -1};
+    PixelBox b{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (const QtRasterSurface::InkSpan& s : ink) {
+        b.left = std::min(b.left, s.u0), b.right = std::max(b.right, s.u1);
+        b.top = std::min(b.top, s.v), b.bottom = std::max(b.bottom, s.v);
+    }
+    return b;
 }
 
 // One-bit glyphs keep texts in the palette's colours like everything else on the preview,
@@ -400,7 +412,7 @@ const QtRasterSurface::Glyphs& QtRasterSurface::glyphs(std::string_view sjis) {
         g.run.setPositions(positions);
         g.ascent = font.ascent();
         g.inked = size <= MaxInkedFont && pen.x() <= MaxInkedWidth;
-        if (g.inked) g.ink = inkOf(g.run, g.ascent, size);
+        if (g.inked) g.ink = inkOf(g.run, g.ascent, size), g.inkBox = boxOf(g.ink);
         inkSpans_ += g.ink.size();
     } else {
         g.ascent = QFontMetricsF(previewFont(size)).ascent();
@@ -417,6 +429,10 @@ void QtRasterSurface::plotInk(const Glyphs& g, QPoint corner, int direction, int
     const PixelBox& clip = r.clip;
     const QRgb argb = paletteArgb(colour);
     const QuarterTurn t = quarterTurn(direction);
+    const PixelBox& box = g.inkBox;
+    if (t.cos == 1 && clip.contains(corner.x() + box.left, corner.y() + box.top) &&
+        clip.contains(corner.x() + box.right, corner.y() + box.bottom))
+        return plotUprightInk(g, corner, argb, r);
     for (const InkSpan& s : g.ink) {
         // Twice the first centre's offset, turned, then halved back to its pixel.
         const int cu = 2 * s.u0 + 1, cv = 2 * s.v + 1;
@@ -434,6 +450,15 @@ void QtRasterSurface::plotInk(const Glyphs& g, QPoint corner, int direction, int
             const int b = std::min(std::max(y, y + t.sin * last), clip.bottom);
             for (int row = a; row <= b; ++row) r.bits[row * r.stride + x] = argb;
         }
+    }
+}
+
+// Most texts are upright and wholly inside: their runs need neither turning nor cutting.
+void QtRasterSurface::plotUprightInk(const Glyphs& g, QPoint corner, QRgb argb, const Raster& r) {
+    QRgb* const origin = r.bits + corner.y() * r.stride + corner.x();
+    for (const InkSpan& s : g.ink) {
+        QRgb* const row = origin + s.v * r.stride;
+        std::fill(row + s.u0, row + s.u1 + 1, argb);
     }
 }
 

@@ -118,9 +118,11 @@ class QtRasterSurface final : public Surface {
         double ascent = 0;
         bool inked = false; // ink holds the text's pixels
         std::vector<InkSpan> ink;
+        PixelBox inkBox{0, 0, -1, -1}; // of the ink, from the cell's corner
     };
     const Glyphs& glyphs(std::string_view sjis);
     void plotInk(const Glyphs& g, QPoint corner, int direction, int colour, const Raster& r) const;
+    static void plotUprightInk(const Glyphs& g, QPoint corner, QRgb argb, const Raster& r);
 
     int width_, height_;
     QImage image_;
