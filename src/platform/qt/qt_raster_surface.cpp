@@ -421,9 +421,37 @@ const QtRasterSurface::Glyphs& QtRasterSurface::glyphs(std::string_view sjis) {
     return glyphs_.emplace(std::move(key), std::move(g)).first->second;
 }
 
+namespace {
+
 // Sets a text's kept pixels turned about its corner: a pixel's centre (u + 1/2, v + 1/2) of
-// the upright text goes where the quarter turn takes it. A run of a row stays a run, of a row
-// or of a column, stepping one pixel along the turned u axis per pixel.
+// the upright text goes where the quarter turn (Cos, Sin) takes it. A run of a row stays a
+// run, of a row or of a column, stepping one pixel along the turned u axis per pixel. The
+// turn is a template argument, so that each turn's loop is free of its multiplications.
+template <int Cos, int Sin>
+void plotTurnedInk(const std::vector<QtRasterSurface::InkSpan>& ink, QPoint corner, QRgb argb,
+                   QRgb* bits, qsizetype stride, const PixelBox& clip) {
+    for (const QtRasterSurface::InkSpan& s : ink) {
+        // Twice the first centre's offset, turned, then halved back to its pixel.
+        const int cu = 2 * s.u0 + 1, cv = 2 * s.v + 1;
+        const int x = corner.x() + (Cos * cu - Sin * cv - 1) / 2;
+        const int y = corner.y() + (Sin * cu + Cos * cv - 1) / 2;
+        const int last = s.u1 - s.u0;
+        if constexpr (Sin == 0) {
+            if (y < clip.top || y > clip.bottom) continue;
+            const int a = std::max(std::min(x, x + Cos * last), clip.left);
+            const int b = std::min(std::max(x, x + Cos * last), clip.right);
+            if (a <= b) std::fill(bits + y * stride + a, bits + y * stride + b + 1, argb);
+        } else {
+            if (x < clip.left || x > clip.right) continue;
+            const int a = std::max(std::min(y, y + Sin * last), clip.top);
+            const int b = std::min(std::max(y, y + Sin * last), clip.bottom);
+            for (int row = a; row <= b; ++row) bits[row * stride + x] = argb;
+        }
+    }
+}
+
+} // namespace
+
 void QtRasterSurface::plotInk(const Glyphs& g, QPoint corner, int direction, int colour,
                               const Raster& r) const {
     const PixelBox& clip = r.clip;
@@ -433,24 +461,10 @@ void QtRasterSurface::plotInk(const Glyphs& g, QPoint corner, int direction, int
     if (t.cos == 1 && clip.contains(corner.x() + box.left, corner.y() + box.top) &&
         clip.contains(corner.x() + box.right, corner.y() + box.bottom))
         return plotUprightInk(g, corner, argb, r);
-    for (const InkSpan& s : g.ink) {
-        // Twice the first centre's offset, turned, then halved back to its pixel.
-        const int cu = 2 * s.u0 + 1, cv = 2 * s.v + 1;
-        const int x = corner.x() + (t.cos * cu - t.sin * cv - 1) / 2;
-        const int y = corner.y() + (t.sin * cu + t.cos * cv - 1) / 2;
-        const int last = s.u1 - s.u0;
-        if (t.sin == 0) {
-            if (y < clip.top || y > clip.bottom) continue;
-            const int a = std::max(std::min(x, x + t.cos * last), clip.left);
-            const int b = std::min(std::max(x, x + t.cos * last), clip.right);
-            if (a <= b) std::fill(r.bits + y * r.stride + a, r.bits + y * r.stride + b + 1, argb);
-        } else {
-            if (x < clip.left || x > clip.right) continue;
-            const int a = std::max(std::min(y, y + t.sin * last), clip.top);
-            const int b = std::min(std::max(y, y + t.sin * last), clip.bottom);
-            for (int row = a; row <= b; ++row) r.bits[row * r.stride + x] = argb;
-        }
-    }
+    if (t.cos == 1) return plotTurnedInk<1, 0>(g.ink, corner, argb, r.bits, r.stride, clip);
+    if (t.cos == -1) return plotTurnedInk<-1, 0>(g.ink, corner, argb, r.bits, r.stride, clip);
+    if (t.sin == 1) return plotTurnedInk<0, 1>(g.ink, corner, argb, r.bits, r.stride, clip);
+    plotTurnedInk<0, -1>(g.ink, corner, argb, r.bits, r.stride, clip);
 }
 
 // Most texts are upright and wholly inside: their runs need neither turning nor cutting.
