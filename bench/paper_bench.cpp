@@ -254,14 +254,20 @@ void BM_PaperSvgQt(benchmark::State& state) {
 BENCHMARK(BM_PaperSvgQt)->Unit(benchmark::kMillisecond);
 
 // The drawing as a JWC file (a share of it) and as DXF, written once into a folder of the run.
+// Removed again when the program ends, with everything the runs wrote into it.
+struct BenchFolder {
+    BenchFolder() { std::filesystem::create_directories(path); }
+    ~BenchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("kestrel-paper-bench-" + std::to_string(getpid()));
+};
+
 std::filesystem::path benchFolder() {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() /
-                 ("kestrel-paper-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+    static const BenchFolder folder;
+    return folder.path;
 }
 
 std::string jwcOf(int part, int whole) {

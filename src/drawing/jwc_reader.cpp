@@ -3,6 +3,7 @@
 
 #include "drawing/jwc_format.h"
 #include "drawing/leading_number.h"
+#include "drawing/record_fields.h"
 #include "platform/bounded_read.h"
 
 #include <algorithm>
@@ -122,52 +123,62 @@ void readLayerStates(ByteReader& in, DrawingTables& t) {
     }
 }
 
+using record::field;
+using record::fields;
+
 // Byte k (0 = first in the file) of a little-endian word. The one-byte fields at the end of each
-// record are taken as whole words and split, which lets the compiler store them together.
+// record are taken as whole words and split, which keeps them in registers.
 constexpr std::uint8_t byteOf(std::uint32_t word, int k) {
     return static_cast<std::uint8_t>(word >> (8 * k));
 }
 
 // Offsets 16-21: lineType, pen, layer, three reserved bytes.
-void readLine(ByteReader& in, LineRecord& r) {
-    r.x1 = in.F32(), r.y1 = in.F32(), r.x2 = in.F32(), r.y2 = in.F32();
-    const std::uint32_t bytes = in.U32();
-    const std::uint16_t rest = in.U16();
+void readLine(const std::uint8_t* p, LineRecord& r) {
+    const auto xy = fields<float, 4>(p);
+    const auto bytes = field<std::uint32_t>(p + 16);
+    const auto rest = field<std::uint16_t>(p + 20);
+    r.x1 = xy[0], r.y1 = xy[1], r.x2 = xy[2], r.y2 = xy[3];
     r.lineType = byteOf(bytes, 0), r.pen = byteOf(bytes, 1), r.layer = byteOf(bytes, 2);
     r.reserved = {byteOf(bytes, 3), byteOf(rest, 0), byteOf(rest, 1)};
 }
 
 // Offsets 26-31: lineType, pen, layer, three reserved bytes.
-void readArc(ByteReader& in, ArcRecord& r) {
-    r.cx = in.F32(), r.cy = in.F32(), r.radius = in.F32(), r.flatness = in.I16();
-    r.startAngle = in.I32(), r.endAngle = in.I32(), r.tilt = in.I32();
-    const std::uint32_t bytes = in.U32();
-    const std::uint16_t rest = in.U16();
+void readArc(const std::uint8_t* p, ArcRecord& r) {
+    const auto centreRadius = fields<float, 3>(p);
+    const auto flatness = field<std::int16_t>(p + 12);
+    const auto angles = fields<std::int32_t, 3>(p + 14);
+    const auto bytes = field<std::uint32_t>(p + 26);
+    const auto rest = field<std::uint16_t>(p + 30);
+    r.cx = centreRadius[0], r.cy = centreRadius[1], r.radius = centreRadius[2];
+    r.flatness = flatness;
+    r.startAngle = angles[0], r.endAngle = angles[1], r.tilt = angles[2];
     r.lineType = byteOf(bytes, 0), r.pen = byteOf(bytes, 1), r.layer = byteOf(bytes, 2);
     r.reserved = {byteOf(bytes, 3), byteOf(rest, 0), byteOf(rest, 1)};
 }
 
 // Offsets 20-23: style, layer, flags, one reserved byte.
-void readText(ByteReader& in, TextRecord& r) {
-    r.x1 = in.F32(), r.y1 = in.F32(), r.x2 = in.F32(), r.y2 = in.F32();
-    r.textAddress = in.I32();
-    const std::uint32_t bytes = in.U32();
+void readText(const std::uint8_t* p, TextRecord& r) {
+    const auto corners = fields<float, 4>(p);
+    const auto address = field<std::int32_t>(p + 16);
+    const auto bytes = field<std::uint32_t>(p + 20);
+    r.x1 = corners[0], r.y1 = corners[1], r.x2 = corners[2], r.y2 = corners[3];
+    r.textAddress = address;
     r.style = byteOf(bytes, 0), r.layer = byteOf(bytes, 1), r.flags = byteOf(bytes, 2);
     r.reserved = byteOf(bytes, 3);
 }
 
 // Offsets 8-11: layer, pen (in this order), two reserved bytes.
-void readPoint(ByteReader& in, PointRecord& r) {
-    r.x = in.F32(), r.y = in.F32();
-    const std::uint32_t bytes = in.U32();
+void readPoint(const std::uint8_t* p, PointRecord& r) {
+    const auto xy = fields<float, 2>(p);
+    const auto bytes = field<std::uint32_t>(p + 8);
+    r.x = xy[0], r.y = xy[1];
     r.layer = byteOf(bytes, 0), r.pen = byteOf(bytes, 1);
     r.reserved = {byteOf(bytes, 2), byteOf(bytes, 3)};
 }
 
 // n records into table[0 .. n-1], as many whole records as the file holds; a record cut off by
-// the end of the file is never half stored. Each record is decoded through a reader over exactly
-// its own bytes, whose bounds checks the compiler settles at compile time: checking every field
-// of 25,000 records against the whole file costs more than reading the file.
+// the end of the file is never half stored. The room for all of them is checked once: checking
+// every field of 25,000 records against the whole file costs more than reading the file.
 template <auto readOne, std::size_t RecordSize, typename Record, std::size_t N>
 void readRecords(std::span<const std::uint8_t> file, ByteReader& in, std::array<Record, N>& table,
                  int n) {
@@ -175,10 +186,7 @@ void readRecords(std::span<const std::uint8_t> file, ByteReader& in, std::array<
     const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
     const std::size_t whole = std::min(count, in.remaining() / RecordSize);
     const auto records = file.subspan(in.position(), whole * RecordSize);
-    for (std::size_t i = 0; i < whole; ++i) {
-        ByteReader record(records.subspan(i * RecordSize, RecordSize));
-        readOne(record, table[i]);
-    }
+    for (std::size_t i = 0; i < whole; ++i) readOne(records.data() + i * RecordSize, table[i]);
     in.Skip(whole * RecordSize);
     if (whole < count) fail(in);
 }
@@ -190,15 +198,19 @@ void readTextStrings(std::span<const std::uint8_t> file, ByteReader& in, Drawing
     if (in.failed()) return;
     if (n4 > MaxTexts) return fail(in);
     const std::int32_t areaEnd = textAreaEndAddress(t.HeaderLines[jwc::TextAreaField]);
+    const auto* chars = reinterpret_cast<const char*>(file.data() + in.position());
+    const std::uint64_t room = in.remaining();
+    std::uint64_t used = 0;
     for (int i = 0; i < n4; ++i) {
         const std::int64_t next = i + 1 < n4 ? t.TextTable[i + 1].textAddress : areaEnd;
         const std::int64_t length = next - t.TextTable[i].textAddress;
-        if (length <= 0 || static_cast<std::uint64_t>(length) > in.remaining()) return fail(in);
-        const auto chars = file.subspan(in.position(), static_cast<std::size_t>(length) - 1);
-        t.TextStrings[i].clear();
-        t.TextStrings[i].append(reinterpret_cast<const char*>(chars.data()), chars.size());
-        in.Skip(static_cast<std::size_t>(length));
+        if (length <= 0 || static_cast<std::uint64_t>(length) > room - used) return fail(in);
+        std::string& s = t.TextStrings[i];
+        s.clear();
+        s.append(chars + used, static_cast<std::size_t>(length) - 1);
+        used += static_cast<std::uint64_t>(length);
     }
+    in.Skip(static_cast<std::size_t>(used));
 }
 
 template <std::size_t N, std::size_t M>

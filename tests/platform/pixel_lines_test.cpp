@@ -126,17 +126,20 @@ void referenceLine(std::vector<std::uint32_t>& image, int stride, const PixelBox
 
 constexpr int W = 96, H = 64;
 
-// Draws the lines both ways over the same picture and counts the pixels that differ.
-int differingPixels(const std::vector<PixelEnds>& lines, const PixelBox& clip) {
-    std::vector<std::uint32_t> got(W * H, 0), want(W * H, 0);
+// Draws the lines both ways over the same picture, width x height, and counts the pixels
+// that differ.
+int differingPixels(const std::vector<PixelEnds>& lines, const PixelBox& clip, int width = W,
+                    int height = H) {
+    const std::size_t size = std::size_t(width) * height;
+    std::vector<std::uint32_t> got(size, 0), want(size, 0);
     std::uint32_t colour = 1;
     for (const PixelEnds& e : lines) {
-        plotLine(got.data(), W, clip, e, colour);
-        referenceLine(want, W, clip, e, colour);
+        plotLine(got.data(), width, clip, e, colour);
+        referenceLine(want, width, clip, e, colour);
         colour = colour * 1103515245u + 12345u; // every line its own value
     }
     int differing = 0;
-    for (int i = 0; i < W * H; ++i) differing += got[i] != want[i];
+    for (std::size_t i = 0; i < size; ++i) differing += got[i] != want[i];
     return differing;
 }
 
@@ -169,6 +172,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, PlotLineTest,
                                          PlotCase{"EightSteps", {12, 10, 20, 13}},
                                          PlotCase{"NineSteps", {12, 10, 21, 13}},
                                          PlotCase{"EightStepsSteep", {30, 20, 27, 12}},
+                                         PlotCase{"ElevenSteps", {12, 10, 23, 17}},
+                                         PlotCase{"TwelveSteps", {12, 10, 24, 17}},
+                                         PlotCase{"ElevenStepsSteep", {40, 30, 35, 19}},
+                                         PlotCase{"ElevenStepsBackward", {40, 30, 29, 25}},
                                          PlotCase{"HalfwayMinorSteps", {0, 0, 9, 3}},
                                          PlotCase{"FromFarOutside", {-4000, -2000, 4000, 2100}},
                                          PlotCase{"WhollyOutside", {-50, -50, -10, 30}}),
@@ -191,6 +198,17 @@ TEST(PlotLineTest, RandomPiecesOverEachOtherMatchTheRule) {
         const PixelBox clip = round % 2 ? PixelBox{0, 0, W - 1, H - 1} : PixelBox{5, 3, 70, 50};
         ASSERT_EQ(differingPixels(lines, clip), 0) << "round " << round;
     }
+}
+
+// Short pieces whose offsets along a row this wide no longer fit in 16 bits, in every
+// direction, against the rule.
+TEST(PlotLineTest, ShortPiecesInRowsWiderThanSixteenBitsMatchTheRule) {
+    constexpr int Wide = 40000, Rows = 24;
+    std::vector<PixelEnds> lines;
+    for (int dx = -11; dx <= 11; ++dx)
+        for (int dy = -11; dy <= 11; ++dy)
+            lines.push_back({Wide - 20, 12, Wide - 20 + dx, 12 + dy});
+    EXPECT_EQ(differingPixels(lines, {0, 0, Wide - 1, Rows - 1}, Wide, Rows), 0);
 }
 
 } // namespace

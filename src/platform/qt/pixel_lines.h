@@ -30,11 +30,38 @@ class SegmentMapping {
     SegmentMapping(const float window[4], const int viewport[4], int width, int height);
 
     // The rounded ends of the segment, cut first where an end lies so far out that rounding
-    // it could overflow; false when nothing of it comes near the surface.
-    bool ends(float x1, float y1, float x2, float y2, PixelEnds& e) const;
+    // it could overflow; false when nothing of it comes near the surface. Inline, so that a
+    // loop over many segments keeps the mapping in registers and overlaps one segment's
+    // division with the next one's.
+    bool ends(float x1, float y1, float x2, float y2, PixelEnds& e) const {
+        const Float4 d = offset_ + (Float4{x1, y1, x2, y2} - origin_) * scale_ / span_;
+        const Int4 near = (d >= low_) & (d <= high_);
+        if (!allNear(near)) [[unlikely]]
+            return farEnds(d, e);
+        // floor(d + 1/2) as floor(d) plus one where d's fraction is a half or more: the
+        // fraction below a half is exact in a float, so this is the rounding done in doubles.
+        const Int4 t = __builtin_convertvector(d, Int4);
+        const Int4 down = t + (__builtin_convertvector(t, Float4) > d);
+        const Float4 half = {0.5f, 0.5f, 0.5f, 0.5f};
+        const Int4 p = down - ((d - __builtin_convertvector(down, Float4)) >= half);
+        e = {p[0], p[1], p[2], p[3]};
+        return true;
+    }
 
   private:
     using Float4 = float __attribute__((vector_size(16)));
+    using Int4 = std::int32_t __attribute__((vector_size(16)));
+    static bool allNear(Int4 near) {
+#ifdef __SSE__
+        // The four lanes' signs gathered in one instruction rather than lane by lane.
+        return __builtin_ia32_movmskps(reinterpret_cast<Float4>(near)) == 15;
+#else
+        return near[0] & near[1] & near[2] & near[3];
+#endif
+    }
+    // The device ends of a segment some of which lie beyond the guard.
+    bool farEnds(Float4 d, PixelEnds& e) const;
+
     Float4 origin_, scale_, span_, offset_, low_, high_;
     float width_, height_;
 };

@@ -2,11 +2,13 @@
 #include "platform/qt/qt_raster_surface.h"
 
 #include "platform/qt/qt_preview_painting.h"
+#include "platform/qt/vector_state.h"
 #include "platform/text_encoding.h"
 
 #include <QGlyphRun>
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -61,6 +63,17 @@ std::vector<QtRasterSurface::InkSpan> inkOf(const QGlyphRun& run, double ascent,
         }
     }
     return spans;
+}
+
+// The pixels an ink's runs cover, from the cell's corner; an empty box for no ink.
+PixelBox boxOf(const std::vector<QtRasterSurface::InkSpan>& ink) {
+    if (ink.empty()) return {0, 0, -1, -1};
+    PixelBox b{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (const QtRasterSurface::InkSpan& s : ink) {
+        b.left = std::min(b.left, s.u0), b.right = std::max(b.right, s.u1);
+        b.top = std::min(b.top, s.v), b.bottom = std::max(b.bottom, s.v);
+    }
+    return b;
 }
 
 // One-bit glyphs keep texts in the palette's colours like everything else on the preview,
@@ -168,6 +181,8 @@ const QtRasterSurface::Mapped& QtRasterSurface::mapped() {
 }
 
 void QtRasterSurface::clear() {
+    // A redraw's calls come after whatever the window did since the last one.
+    clearUpperVectorHalves();
     // Whatever is held would be covered by the fill: it is dropped, and a new redraw begins.
     holding_ = true;
     held_.clear();
@@ -179,6 +194,9 @@ void QtRasterSurface::clear() {
 namespace {
 
 constexpr std::uint32_t FirstCall = 16;
+
+// Ends that no clip meets, for a piece that maps to nothing.
+constexpr PixelEnds Nowhere = {0, INT32_MIN, 0, INT32_MIN};
 
 const std::array<QRgb, 16>& paletteArgbs() {
     static const std::array<QRgb, 16> argbs = [] {
@@ -208,18 +226,32 @@ void QtRasterSurface::flush() {
 void QtRasterSurface::paintHeld() {
     // The whole surface, whatever the viewport; the open painter draws into these bytes.
     image_.fill(paletteQColor(held_.background));
+    clearUpperVectorHalves(); // the fill leaves them set
     const Raster r = raster();
     const int font = fontHeight_;
-    // Every piece is mapped before any is painted: pieces mapped one after the other overlap
-    // in the processor, where each one's mapping would wait for the previous one's pixels.
-    mapPieces();
+    const SegmentMapping& m = mapped().segments;
     const auto& argbs = paletteArgbs();
-    for (std::size_t i = 0; i < held_.pieces.size(); ++i) {
-        const std::uint32_t what = held_.pieces[i].what;
-        if (what >= FirstCall)
-            paint(held_.calls[what - FirstCall], r);
-        else
-            plotLine(r.bits, r.stride, r.clip, ends_[i], argbs[what]);
+    // A batch of pieces is mapped before any of it is painted: pieces mapped one after the
+    // other overlap in the processor, where each one's mapping would wait for the previous
+    // one's pixels. The batch's ends stay in the nearest cache.
+    constexpr std::size_t Batch = 256;
+    std::array<PixelEnds, Batch> ends;
+    const Piece* const pieces = held_.pieces.data();
+    const std::size_t count = held_.pieces.size();
+    for (std::size_t at = 0; at < count; at += Batch) {
+        const std::size_t n = std::min(Batch, count - at);
+        const Piece* const batch = pieces + at;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Piece& p = batch[i];
+            if (!m.ends(p.x1, p.y1, p.x2, p.y2, ends[i])) ends[i] = Nowhere;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t what = batch[i].what;
+            if (what >= FirstCall)
+                paint(held_.calls[what - FirstCall], r);
+            else
+                plotLine(r.bits, r.stride, r.clip, ends[i], argbs[what]);
+        }
     }
     fontHeight_ = font;
 }
@@ -243,7 +275,10 @@ void QtRasterSurface::paint(const Call& c, const Raster& r) {
               c.colour);
 }
 
-void QtRasterSurface::holdPiece(float x1, float y1, float x2, float y2, int colour) {
+// Nearly every call of a redraw ends here: the vector's push is made part of it, where the
+// compiler would otherwise call it once per piece.
+[[gnu::flatten]] void QtRasterSurface::holdPiece(float x1, float y1, float x2, float y2,
+                                                 int colour) {
     held_.pieces.push_back({x1, y1, x2, y2, static_cast<std::uint32_t>(colour) & 15u});
 }
 
@@ -286,18 +321,6 @@ void QtRasterSurface::text(std::string_view sjis, float x, float y, int directio
     flush();
     pictureKept_ = false;
     paintText(sjis, x, y, direction, colour);
-}
-
-// Ends that no clip meets, for a piece that maps to nothing.
-constexpr PixelEnds Nowhere = {0, INT32_MIN, 0, INT32_MIN};
-
-void QtRasterSurface::mapPieces() {
-    const SegmentMapping& m = mapped().segments;
-    ends_.resize(held_.pieces.size());
-    for (std::size_t i = 0; i < held_.pieces.size(); ++i) {
-        const Piece& p = held_.pieces[i];
-        if (p.what < FirstCall && !m.ends(p.x1, p.y1, p.x2, p.y2, ends_[i])) ends_[i] = Nowhere;
-    }
 }
 
 void QtRasterSurface::paintDot(const Raster& ras, float x, float y, float radius,
@@ -389,39 +412,67 @@ const QtRasterSurface::Glyphs& QtRasterSurface::glyphs(std::string_view sjis) {
         g.run.setPositions(positions);
         g.ascent = font.ascent();
         g.inked = size <= MaxInkedFont && pen.x() <= MaxInkedWidth;
-        if (g.inked) g.ink = inkOf(g.run, g.ascent, size);
+        if (g.inked) g.ink = inkOf(g.run, g.ascent, size), g.inkBox = boxOf(g.ink);
         inkSpans_ += g.ink.size();
     } else {
         g.ascent = QFontMetricsF(previewFont(size)).ascent();
     }
+    clearUpperVectorHalves(); // after Qt's layout, before the redraw's next pieces
     return glyphs_.emplace(std::move(key), std::move(g)).first->second;
 }
 
+namespace {
+
 // Sets a text's kept pixels turned about its corner: a pixel's centre (u + 1/2, v + 1/2) of
-// the upright text goes where the quarter turn takes it. A run of a row stays a run, of a row
-// or of a column, stepping one pixel along the turned u axis per pixel.
+// the upright text goes where the quarter turn (Cos, Sin) takes it. A run of a row stays a
+// run, of a row or of a column, stepping one pixel along the turned u axis per pixel. The
+// turn is a template argument, so that each turn's loop is free of its multiplications.
+template <int Cos, int Sin>
+void plotTurnedInk(const std::vector<QtRasterSurface::InkSpan>& ink, QPoint corner, QRgb argb,
+                   QRgb* bits, qsizetype stride, const PixelBox& clip) {
+    for (const QtRasterSurface::InkSpan& s : ink) {
+        // Twice the first centre's offset, turned, then halved back to its pixel.
+        const int cu = 2 * s.u0 + 1, cv = 2 * s.v + 1;
+        const int x = corner.x() + (Cos * cu - Sin * cv - 1) / 2;
+        const int y = corner.y() + (Sin * cu + Cos * cv - 1) / 2;
+        const int last = s.u1 - s.u0;
+        if constexpr (Sin == 0) {
+            if (y < clip.top || y > clip.bottom) continue;
+            const int a = std::max(std::min(x, x + Cos * last), clip.left);
+            const int b = std::min(std::max(x, x + Cos * last), clip.right);
+            if (a <= b) std::fill(bits + y * stride + a, bits + y * stride + b + 1, argb);
+        } else {
+            if (x < clip.left || x > clip.right) continue;
+            const int a = std::max(std::min(y, y + Sin * last), clip.top);
+            const int b = std::min(std::max(y, y + Sin * last), clip.bottom);
+            for (int row = a; row <= b; ++row) bits[row * stride + x] = argb;
+        }
+    }
+}
+
+} // namespace
+
 void QtRasterSurface::plotInk(const Glyphs& g, QPoint corner, int direction, int colour,
                               const Raster& r) const {
     const PixelBox& clip = r.clip;
     const QRgb argb = paletteArgb(colour);
     const QuarterTurn t = quarterTurn(direction);
+    const PixelBox& box = g.inkBox;
+    if (t.cos == 1 && clip.contains(corner.x() + box.left, corner.y() + box.top) &&
+        clip.contains(corner.x() + box.right, corner.y() + box.bottom))
+        return plotUprightInk(g, corner, argb, r);
+    if (t.cos == 1) return plotTurnedInk<1, 0>(g.ink, corner, argb, r.bits, r.stride, clip);
+    if (t.cos == -1) return plotTurnedInk<-1, 0>(g.ink, corner, argb, r.bits, r.stride, clip);
+    if (t.sin == 1) return plotTurnedInk<0, 1>(g.ink, corner, argb, r.bits, r.stride, clip);
+    plotTurnedInk<0, -1>(g.ink, corner, argb, r.bits, r.stride, clip);
+}
+
+// Most texts are upright and wholly inside: their runs need neither turning nor cutting.
+void QtRasterSurface::plotUprightInk(const Glyphs& g, QPoint corner, QRgb argb, const Raster& r) {
+    QRgb* const origin = r.bits + corner.y() * r.stride + corner.x();
     for (const InkSpan& s : g.ink) {
-        // Twice the first centre's offset, turned, then halved back to its pixel.
-        const int cu = 2 * s.u0 + 1, cv = 2 * s.v + 1;
-        const int x = corner.x() + (t.cos * cu - t.sin * cv - 1) / 2;
-        const int y = corner.y() + (t.sin * cu + t.cos * cv - 1) / 2;
-        const int last = s.u1 - s.u0;
-        if (t.sin == 0) {
-            if (y < clip.top || y > clip.bottom) continue;
-            const int a = std::max(std::min(x, x + t.cos * last), clip.left);
-            const int b = std::min(std::max(x, x + t.cos * last), clip.right);
-            if (a <= b) std::fill(r.bits + y * r.stride + a, r.bits + y * r.stride + b + 1, argb);
-        } else {
-            if (x < clip.left || x > clip.right) continue;
-            const int a = std::max(std::min(y, y + t.sin * last), clip.top);
-            const int b = std::min(std::max(y, y + t.sin * last), clip.bottom);
-            for (int row = a; row <= b; ++row) r.bits[row * r.stride + x] = argb;
-        }
+        QRgb* const row = origin + s.v * r.stride;
+        std::fill(row + s.u0, row + s.u1 + 1, argb);
     }
 }
 
@@ -453,6 +504,7 @@ void QtRasterSurface::paintText(std::string_view sjis, float x, float y, int dir
         p.drawText(at, g.text);
     }
     if (!upright) p.resetTransform();
+    clearUpperVectorHalves(); // after Qt's painting, before the redraw's next pieces
 }
 
 } // namespace kestrel

@@ -100,8 +100,6 @@ class QtRasterSurface final : public Surface {
     // Paints the held calls, unless they are those of the picture the image already holds.
     void flush();
     void paintHeld();
-    // The held lines' and points' ends, all worked out before any is painted.
-    void mapPieces();
     void paint(const Call& c, const Raster& r);
     void paintDot(const Raster& r, float x, float y, float radius, int colour) const;
     void paintText(std::string_view sjis, float x, float y, int direction, int colour);
@@ -120,9 +118,11 @@ class QtRasterSurface final : public Surface {
         double ascent = 0;
         bool inked = false; // ink holds the text's pixels
         std::vector<InkSpan> ink;
+        PixelBox inkBox{0, 0, -1, -1}; // of the ink, from the cell's corner
     };
     const Glyphs& glyphs(std::string_view sjis);
     void plotInk(const Glyphs& g, QPoint corner, int direction, int colour, const Raster& r) const;
+    static void plotUprightInk(const Glyphs& g, QPoint corner, QRgb argb, const Raster& r);
 
     int width_, height_;
     QImage image_;
@@ -141,7 +141,6 @@ class QtRasterSurface final : public Surface {
     bool pictureKept_ = false; // the image holds kept_'s picture, untouched since
     Frame held_, kept_;
     std::optional<Mapped> mapped_;
-    std::vector<PixelEnds> ends_; // of held_.pieces while they are painted
     int framesPainted_ = 0, framesKept_ = 0;
 };
 
