@@ -458,8 +458,12 @@ std::size_t text(const std::uint8_t* p, std::size_t left, const JwwBase& base, J
     const std::uint8_t* f = p + Front;
     // The text type stands between the base line's four doubles and the other four.
     const JwwRecordDoubles<4> v{f};
-    if (std::string* slot = w.text(base, v, A::U32At(f + 32)))
-        w.textString(slot, {text.units, text.length}, text.unicode);
+    if (std::string* slot = w.text(base, v, A::U32At(f + 32))) {
+        if (text.unicode)
+            w.utf16String(slot, {text.units, text.length});
+        else
+            slot->assign(reinterpret_cast<const char*>(text.units), text.length);
+    }
     return Fixed + fontBytes + textBytes;
 }
 

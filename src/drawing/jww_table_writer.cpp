@@ -2,7 +2,6 @@
 #include "drawing/jww_table_writer.h"
 
 #include "drawing/jww_reader.h"
-#include "platform/text_encoding.h"
 
 namespace kestrel {
 
@@ -42,13 +41,7 @@ void JwwTableWriter::expandReferences(const JwwObjects& o) {
 }
 
 void JwwTableWriter::finishTexts() {
-    for (std::size_t i = 0; i < textsPending_; ++i) {
-        const PendingText& p = pendingTexts_[i];
-        if (p.unicode)
-            assignUtf16leAsSjis(p.bytes, *p.slot);
-        else
-            p.slot->assign(reinterpret_cast<const char*>(p.bytes.data()), p.bytes.size());
-    }
+    assignUtf16leAsSjis(std::span<const Utf16leString>(pendingTexts_.data(), textsPending_));
     textsPending_ = 0;
 }
 

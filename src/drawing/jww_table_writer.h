@@ -5,6 +5,7 @@
 #include "drawing/drawing_tables.h"
 #include "drawing/jww_header.h"
 #include "drawing/jww_objects.h"
+#include "platform/text_encoding.h"
 
 #include <algorithm>
 #include <array>
@@ -106,10 +107,10 @@ class JwwTableWriter {
         ++visits_;
         return isSettingsText(v) ? nullptr : writeText(b, v, type, sheet_);
     }
-    // The string of a text, in the file's bytes (UTF-16 or CP932), for the slot text() gave:
-    // converted later, with a batch of others. The bytes must outlive the writer's last step.
-    void textString(std::string* slot, std::span<const std::uint8_t> bytes, bool unicode) {
-        pendingTexts_[textsPending_++] = {slot, bytes, unicode};
+    // The UTF-16 string of a text, in the file's bytes, for the slot text() gave: converted
+    // later, with a batch of others. The bytes must outlive the writer's last step.
+    void utf16String(std::string* slot, std::span<const std::uint8_t> units) {
+        pendingTexts_[textsPending_++] = {units, slot};
         if (textsPending_ == pendingTexts_.size()) finishTexts();
     }
     // Any element of the top-level list read whole, block references included.
@@ -176,12 +177,7 @@ class JwwTableWriter {
     std::size_t pendingArcs_ = 0;
     // Likewise the strings of texts: parsing a text waits on its lengths, one text after the
     // other, and converting strings in between would keep that wait from overlapping the rest.
-    struct PendingText {
-        std::string* slot;
-        std::span<const std::uint8_t> bytes;
-        bool unicode;
-    };
-    std::array<PendingText, 256> pendingTexts_;
+    std::array<Utf16leString, 256> pendingTexts_;
     std::size_t textsPending_ = 0;
 };
 

@@ -115,9 +115,10 @@ const BmpTable& bmpTable() {
 namespace {
 
 // Writes the CP932 bytes of n code units, unit(i) giving the i-th, from dst on; returns the end.
-// Each unit takes at most two bytes, so 2 n bytes of room always suffice.
-template <class Unit> char* unitsToSjis(std::size_t n, Unit unit, char* dst) {
-    const BmpTable* table = nullptr;
+// Each unit takes at most two bytes, so 2 n bytes of room always suffice. The table is fetched
+// into `table` when a character first needs it, and kept there for the caller's next string.
+template <class Unit>
+char* unitsToSjis(std::size_t n, Unit unit, char* dst, const BmpTable*& table) {
     bool afterHighSurrogate = false;
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t u = unit(i);
@@ -150,15 +151,28 @@ template <class Unit> char* unitsToSjis(std::size_t n, Unit unit, char* dst) {
 // string, as nearly every one of a drawing is, goes through a buffer on the stack in one append.
 template <class Unit> void appendUnits(std::size_t n, Unit unit, std::string& out) {
     constexpr std::size_t ShortUnits = 64;
+    const BmpTable* table = nullptr;
     if (n <= ShortUnits) {
         char buffer[2 * ShortUnits];
-        out.append(buffer, unitsToSjis(n, unit, buffer));
+        out.append(buffer, unitsToSjis(n, unit, buffer, table));
         return;
     }
     const std::size_t before = out.size();
     out.resize(before + 2 * n);
     char* const begin = out.data() + before;
-    out.resize(before + static_cast<std::size_t>(unitsToSjis(n, unit, begin) - begin));
+    out.resize(before + static_cast<std::size_t>(unitsToSjis(n, unit, begin, table) - begin));
+}
+
+// Converted straight into out's own bytes: bytes stored one by one into a buffer and then
+// copied in as a block would make the copy wait for every one of those stores.
+void assignUnits(std::span<const std::uint8_t> units, std::string& out, const BmpTable*& table) {
+    const std::size_t n = units.size() / 2;
+    out.resize(2 * n); // room for the longest result; a unit takes at most two bytes
+    char* const begin = out.data();
+    const auto unit = [units](std::size_t i) {
+        return static_cast<char16_t>(units[2 * i] | units[2 * i + 1] << 8);
+    };
+    out.resize(static_cast<std::size_t>(unitsToSjis(n, unit, begin, table) - begin));
 }
 
 } // namespace
@@ -170,16 +184,14 @@ std::string utf16ToSjis(std::u16string_view utf16) {
     return out;
 }
 
-// Converted straight into out's own bytes: bytes stored one by one into a buffer and then
-// copied in as a block would make the copy wait for every one of those stores.
 void assignUtf16leAsSjis(std::span<const std::uint8_t> units, std::string& out) {
-    const std::size_t n = units.size() / 2;
-    out.resize(2 * n); // room for the longest result; a unit takes at most two bytes
-    char* const begin = out.data();
-    const auto unit = [units](std::size_t i) {
-        return static_cast<char16_t>(units[2 * i] | units[2 * i + 1] << 8);
-    };
-    out.resize(static_cast<std::size_t>(unitsToSjis(n, unit, begin) - begin));
+    const BmpTable* table = nullptr;
+    assignUnits(units, out, table);
+}
+
+void assignUtf16leAsSjis(std::span<const Utf16leString> strings) {
+    const BmpTable* table = nullptr;
+    for (const Utf16leString& s : strings) assignUnits(s.units, *s.out, table);
 }
 
 void appendUtf16leAsSjis(std::span<const std::uint8_t> units, std::string& out) {

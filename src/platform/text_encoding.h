@@ -24,6 +24,13 @@ inline constexpr char SjisReplacement[] = "\x81\xAC";
 void appendUtf16leAsSjis(std::span<const std::uint8_t> units, std::string& out);
 // The same in place of out's contents.
 void assignUtf16leAsSjis(std::span<const std::uint8_t> units, std::string& out);
+// The same for many strings at once, each pair's units in place of its string's contents: a
+// reader that gathers the strings of many texts converts them in one loop.
+struct Utf16leString {
+    std::span<const std::uint8_t> units;
+    std::string* out;
+};
+void assignUtf16leAsSjis(std::span<const Utf16leString> strings);
 
 // Is b the first byte of a CP932 double-byte character?
 inline bool isSjisLeadByte(unsigned char b) {

@@ -53,7 +53,8 @@ std::vector<std::uint8_t> littleEndianBytes(const std::u16string& units) {
 }
 
 // Both forms, the string and the little-endian bytes appended to a text already there or put
-// in place of one (shorter or longer than the result), give the same bytes.
+// in place of one (shorter or longer than the result), one string alone or in a batch, give the
+// same bytes.
 TEST_P(Utf16ToSjis, BothFormsGiveTheSameBytes) {
     const Utf16Case& c = GetParam();
     EXPECT_EQ(utf16ToSjis(c.units), c.sjis);
@@ -65,6 +66,14 @@ TEST_P(Utf16ToSjis, BothFormsGiveTheSameBytes) {
         assignUtf16leAsSjis(littleEndianBytes(c.units), replaced);
         EXPECT_EQ(replaced, c.sjis) << "in place of " << before << " bytes";
     }
+    // In a batch, right after a string that ends halfway through a surrogate pair.
+    const std::vector<std::uint8_t> cut = littleEndianBytes(u"\xD800");
+    const std::vector<std::uint8_t> units = littleEndianBytes(c.units);
+    std::string first = "x", second(700, 'x');
+    const Utf16leString batch[] = {{cut, &first}, {units, &second}};
+    assignUtf16leAsSjis(batch);
+    EXPECT_EQ(first, SjisReplacement);
+    EXPECT_EQ(second, c.sjis);
 }
 
 const std::string geta = SjisReplacement;
@@ -84,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Utf16Case{"surrogate_pair_is_one_mark", u"a\U0001F600b", "a" + geta + "b"},
                     Utf16Case{"lone_high_surrogate", std::u16string{u'\xD800', u'a'}, geta + "a"},
                     Utf16Case{"lone_low_surrogate", std::u16string{u'x', u'\xDC00'}, "x" + geta},
+                    Utf16Case{"low_surrogate_first", std::u16string{u'\xDC00', u'b'}, geta + "b"},
                     Utf16Case{"no_cp932_form", u"\u0100", geta},
                     // Longer than the short strings a drawing is full of.
                     Utf16Case{"long", std::u16string(300, u'あ'), repeated(utf8ToSjis("あ"), 300)}),
