@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -123,6 +124,52 @@ Result readWithin(const std::string& path, std::size_t maxBytes,
     return result;
 }
 
+// A descriptor closed when it goes out of scope.
+struct OpenFile {
+    int fd = -1;
+    OpenFile() = default;
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Reads from `offset` until `bytes` is full or the file ends; the count that arrived (a read
+// error ends it early, like the end of the file).
+std::size_t readFrom(int fd, std::uint8_t* bytes, std::size_t size, off_t offset) {
+    std::size_t used = 0;
+    while (used < size) {
+        const ssize_t n = ::pread(fd, bytes + used, size - used, offset + static_cast<off_t>(used));
+        if (n > 0)
+            used += static_cast<std::size_t>(n);
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    return used;
+}
+
+// Opens a regular file and judges its head; the descriptor stays closed when either fails. The
+// type is learnt before opening, since opening a pipe would already let its writer start.
+void openAccepted(const std::string& path, const HeadCheck& check, OpenFile& file) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    // Non-blocking in case the path became a pipe since: its read then finds no head.
+    file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (file.fd < 0) return;
+    std::vector<std::uint8_t> head(check.bytes);
+    if (readFrom(file.fd, head.data(), head.size(), 0) == head.size() && check.accept(head)) return;
+    ::close(file.fd);
+    file.fd = -1;
+}
+
+// The file's length as it tells it now; negative when it tells none (it is no regular file).
+off_t toldLength(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return st.st_size;
+}
+
 } // namespace
 
 void ReadBuffer::resize(std::size_t n) {
@@ -148,6 +195,31 @@ BoundedRead readBounded(const std::string& path, std::size_t maxBytes, const Hea
 BoundedReadBuffer readBoundedBuffer(const std::string& path, std::size_t maxBytes,
                                     const HeadCheck& check, std::chrono::milliseconds timeLimit) {
     return readWithin<BoundedReadBuffer>(path, maxBytes, timeLimit, &check);
+}
+
+BoundedReadBuffer readRegularFile(const std::string& path, const HeadCheck& check) {
+    BoundedReadBuffer result;
+    result.status = ReadStatus::Refused;
+    OpenFile file;
+    openAccepted(path, check, file);
+    if (file.fd < 0) return result;
+    result.status = ReadStatus::CannotOpen;
+    const off_t length = toldLength(file.fd);
+    if (length < 0) return result;
+    try {
+        result.bytes.resize(static_cast<std::size_t>(length));
+    } catch (const std::bad_alloc&) {
+        return result;
+    }
+    result.bytes.resize(readFrom(file.fd, result.bytes.data(), result.bytes.size(), 0));
+    result.status = ReadStatus::Complete;
+    return result;
+}
+
+bool regularFileHeadAccepted(const std::string& path, const HeadCheck& check) {
+    OpenFile file;
+    openAccepted(path, check, file);
+    return file.fd >= 0;
 }
 
 bool canOpenForReading(const std::string& path) {

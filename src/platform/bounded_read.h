@@ -77,6 +77,17 @@ BoundedReadBuffer readBoundedBuffer(const std::string& path, std::size_t maxByte
                                     const HeadCheck& check,
                                     std::chrono::milliseconds timeLimit = DefaultReadTime);
 
+// A regular file read whole, at the length it tells once its head is accepted, in one opening.
+// Nothing but a regular file is opened at all, so a pipe's waiting writer is not disturbed.
+// Refused (nothing kept) when the file is not regular, cannot be opened, ends before the head or
+// `check` refuses the head; CannotOpen when its length cannot be learnt or allocated; Complete
+// otherwise, with the bytes it still holds up to that length: a file that shrinks meanwhile ends
+// early, one that grows is read only up to the length it told.
+BoundedReadBuffer readRegularFile(const std::string& path, const HeadCheck& check);
+
+// True when `path` is a regular file whose first check.bytes bytes `check` accepts.
+bool regularFileHeadAccepted(const std::string& path, const HeadCheck& check);
+
 // True when `path` can be opened for reading; a pipe is not opened at all, so a writer waiting
 // on it is not disturbed and a later read still finds all its bytes.
 bool canOpenForReading(const std::string& path);

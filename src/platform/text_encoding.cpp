@@ -167,7 +167,16 @@ template <class Unit> void appendUnits(std::size_t n, Unit unit, std::string& ou
 // copied in as a block would make the copy wait for every one of those stores.
 void assignUnits(std::span<const std::uint8_t> units, std::string& out, const BmpTable*& table) {
     const std::size_t n = units.size() / 2;
-    out.resize(2 * n); // room for the longest result; a unit takes at most two bytes
+    // Room for the longest result, a unit taking at most two bytes. A short one is made in
+    // the room every string has inline, cleared whole: a length the compiler knows is cleared
+    // by a store or two, where any other length costs a call.
+    constexpr std::size_t InlineRoom = std::string().capacity();
+    if (2 * n <= InlineRoom) {
+        out.clear();
+        out.resize(InlineRoom);
+    } else {
+        out.resize(2 * n);
+    }
     char* const begin = out.data();
     const auto unit = [units](std::size_t i) {
         return static_cast<char16_t>(units[2 * i] | units[2 * i + 1] << 8);

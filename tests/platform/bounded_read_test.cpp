@@ -278,5 +278,57 @@ TEST_F(BoundedReadTest, MissingFileCannotBeReadIntoTheBuffer) {
     EXPECT_TRUE(r.bytes.empty());
 }
 
+struct WholeCase {
+    std::string name, bytes;
+    ReadStatus status;
+};
+
+class RegularFileReads : public BoundedReadTest, public ::testing::WithParamInterface<WholeCase> {};
+
+// A regular file is read whole only when its head is there and accepted; otherwise nothing of
+// it is kept, for the caller to read it another way.
+TEST_P(RegularFileReads, WholeOnlyWithAnAcceptedHead) {
+    const WholeCase& c = GetParam();
+    const fs::path path = dir / "f";
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    const BoundedReadBuffer r = readRegularFile(path.string(), drawingHead());
+    EXPECT_EQ(r.status, c.status);
+    const std::string kept = c.status == ReadStatus::Complete ? c.bytes : "";
+    EXPECT_EQ(std::string(r.bytes.bytes().begin(), r.bytes.bytes().end()), kept);
+    EXPECT_EQ(regularFileHeadAccepted(path.string(), drawingHead()),
+              c.status == ReadStatus::Complete);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegularFileReads,
+    ::testing::Values(WholeCase{"accepted", "DRAW" + pattern(300000), ReadStatus::Complete},
+                      WholeCase{"exactlyTheHead", "DRAW", ReadStatus::Complete},
+                      WholeCase{"refused", "JUNK" + pattern(1000), ReadStatus::Refused},
+                      WholeCase{"shorterThanTheHead", "DRA", ReadStatus::Refused},
+                      WholeCase{"empty", "", ReadStatus::Refused}),
+    [](const auto& info) { return info.param.name; });
+
+// Only a regular file is read, a link to one included; a pipe is not even opened, so the bytes
+// its writer left stay for whoever reads it next.
+TEST_F(BoundedReadTest, RegularFileReadTakesNothingElse) {
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int keep = ::open(fifo.c_str(), O_RDWR);
+    ASSERT_EQ(::write(keep, "DRAW", 4), 4);
+    std::ofstream(dir / "f", std::ios::binary) << "DRAWING";
+    fs::create_symlink(dir / "f", dir / "link");
+    for (const fs::path& p : {fifo, dir, dir / "none", fs::path("/dev/zero")}) {
+        EXPECT_EQ(readRegularFile(p.string(), drawingHead()).status, ReadStatus::Refused) << p;
+        EXPECT_FALSE(regularFileHeadAccepted(p.string(), drawingHead())) << p;
+    }
+    char got[5] = {};
+    EXPECT_EQ(::read(keep, got, 4), 4);
+    EXPECT_STREQ(got, "DRAW");
+    ::close(keep);
+    const BoundedReadBuffer linked = readRegularFile((dir / "link").string(), drawingHead());
+    EXPECT_EQ(linked.status, ReadStatus::Complete);
+    EXPECT_EQ(linked.bytes.size(), 7u);
+}
+
 } // namespace
 } // namespace kestrel
