@@ -2,8 +2,10 @@
 #include "platform/text_encoding.h"
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <iconv.h>
 #include <memory>
 
@@ -163,14 +165,29 @@ template <class Unit> void appendUnits(std::size_t n, Unit unit, std::string& ou
     out.resize(before + static_cast<std::size_t>(unitsToSjis(n, unit, begin, table) - begin));
 }
 
+// The i-th unit of little-endian UTF-16 bytes, read as one load where the machine's own order
+// is the file's.
+struct Utf16leUnits {
+    const std::uint8_t* bytes;
+    char16_t operator()(std::size_t i) const {
+        if constexpr (std::endian::native == std::endian::little) {
+            char16_t u;
+            std::memcpy(&u, bytes + 2 * i, sizeof u);
+            return u;
+        } else {
+            return static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+        }
+    }
+};
+
 // Converted straight into out's own bytes: bytes stored one by one into a buffer and then
 // copied in as a block would make the copy wait for every one of those stores.
 void assignUnits(std::span<const std::uint8_t> units, std::string& out, const BmpTable*& table) {
     const std::size_t n = units.size() / 2;
     // Room for the longest result, a unit taking at most two bytes. A short one is made in
-    // the room every string has inline, cleared whole: a length the compiler knows is cleared
-    // by a store or two, where any other length costs a call.
-    constexpr std::size_t InlineRoom = std::string().capacity();
+    // the room a string holds inline (15 bytes in libstdc++, more in libc++), cleared whole:
+    // a length the compiler knows is cleared by a store or two, any other costs a call.
+    constexpr std::size_t InlineRoom = 15;
     if (2 * n <= InlineRoom) {
         out.clear();
         out.resize(InlineRoom);
@@ -178,10 +195,8 @@ void assignUnits(std::span<const std::uint8_t> units, std::string& out, const Bm
         out.resize(2 * n);
     }
     char* const begin = out.data();
-    const auto unit = [units](std::size_t i) {
-        return static_cast<char16_t>(units[2 * i] | units[2 * i + 1] << 8);
-    };
-    out.resize(static_cast<std::size_t>(unitsToSjis(n, unit, begin, table) - begin));
+    out.resize(static_cast<std::size_t>(unitsToSjis(n, Utf16leUnits{units.data()}, begin, table) -
+                                        begin));
 }
 
 } // namespace
