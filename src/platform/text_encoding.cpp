@@ -189,14 +189,13 @@ void assignUnits(std::span<const std::uint8_t> units, std::string& out, const Bm
     // a length the compiler knows is cleared by a store or two, any other costs a call.
     constexpr std::size_t InlineRoom = 15;
     if (2 * n <= InlineRoom) {
-        out.clear();
-        out.resize(InlineRoom);
+        out.assign(InlineRoom, '\0');
     } else {
         out.resize(2 * n);
     }
     char* const begin = out.data();
-    out.resize(static_cast<std::size_t>(unitsToSjis(n, Utf16leUnits{units.data()}, begin, table) -
-                                        begin));
+    out.resize(
+        static_cast<std::size_t>(unitsToSjis(n, Utf16leUnits{units.data()}, begin, table) - begin));
 }
 
 } // namespace
