@@ -129,11 +129,15 @@ char* unitsToSjis(std::size_t n, Unit unit, char* dst, const BmpTable*& table) {
             afterHighSurrogate = false;
             continue;
         }
-        const bool low = u >= 0xDC00 && u < 0xE000;
-        // A surrogate pair is one character outside CP932, so it gets one mark, not two.
-        const bool secondHalf = low && afterHighSurrogate;
-        afterHighSurrogate = u >= 0xD800 && u < 0xDC00;
-        if (secondHalf) continue;
+        // A surrogate pair is one character outside CP932, so it gets one mark, not two. One
+        // test keeps every other character clear of the surrogates' own.
+        if (static_cast<char16_t>(u - 0xD800) < 0x800) [[unlikely]] {
+            const bool secondHalf = u >= 0xDC00 && afterHighSurrogate;
+            afterHighSurrogate = u < 0xDC00;
+            if (secondHalf) continue;
+        } else {
+            afterHighSurrogate = false;
+        }
         if (!table) table = &bmpTable();
         const std::uint16_t code = (*table)[u];
         if (code == 0) {
