@@ -1,15 +1,13 @@
 // Reading a JWW drawing at full capacity, beside merely loading the same file's bytes.
+#include "bare_read.h"
 #include "drawing/drawing_reader.h"
 #include "drawing/jww_composer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace kestrel {
@@ -36,37 +34,14 @@ JwwComposer fullDrawing() {
     return c;
 }
 
-// The full drawing written once to a temporary file, removed again when the program ends.
-struct TemporaryDrawing {
-    TemporaryDrawing() { fullDrawing().writeFile(path); }
-    ~TemporaryDrawing() { std::filesystem::remove(path); }
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("kestrel_jww_bench_" + std::to_string(::getpid()) + ".jww"))
-                                 .string();
-};
-
 const std::string& drawingPath() {
-    static const TemporaryDrawing drawing;
+    static const TemporaryDrawing drawing(".jww",
+                                          [](const std::string& p) { fullDrawing().writeFile(p); });
     return drawing.path;
 }
 
-// The floor every reader pays: the file's bytes into a buffer of its length.
-std::unique_ptr<char[]> fileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    const std::streamsize length = file.tellg();
-    auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(length));
-    file.seekg(0, std::ios::beg);
-    file.read(bytes.get(), length);
-    return bytes;
-}
-
 void BM_JwwFileBytesOnly(benchmark::State& state) {
-    const std::string& path = drawingPath();
-    for (auto _ : state) {
-        auto bytes = fileBytes(path);
-        benchmark::DoNotOptimize(bytes.get());
-    }
-    state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(path));
+    benchFileBytes(state, drawingPath());
 }
 BENCHMARK(BM_JwwFileBytesOnly)->Unit(benchmark::kMicrosecond);
 
@@ -86,30 +61,16 @@ void BM_READDRAWING_Jww(benchmark::State& state) {
 }
 BENCHMARK(BM_READDRAWING_Jww)->Unit(benchmark::kMicrosecond);
 
-// The whole read and the bare read timed in turns in one run, so that their ratio does not
-// depend on how loaded the machine was in two separate runs. The goal is a ratio under 5.
+// The whole read and the bare read in turns in one run. The goal is a ratio under 5.
 void BM_READDRAWING_JwwOverFileBytes(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
-    const std::string& path = drawingPath();
     auto t = std::make_unique<DrawingTables>();
-    Clock::duration reader{}, bare{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
+    benchRatioToFileBytes(state, drawingPath(), [&](const std::string& path) {
         std::int16_t variant = 0;
         int overflow = 0;
         READDRAWING(path, *t, variant, overflow);
         benchmark::DoNotOptimize(t->LineTable.data());
-        const auto t1 = Clock::now();
-        auto bytes = fileBytes(path);
-        benchmark::DoNotOptimize(bytes.get());
-        const auto t2 = Clock::now();
-        reader += t1 - t0;
-        bare += t2 - t1;
-        if (variant != 1 || overflow != 0 || t->LineLast != MaxLines - 1)
-            state.SkipWithError("the drawing was not read whole");
-    }
-    state.counters["ratio"] =
-        std::chrono::duration<double>(reader) / std::chrono::duration<double>(bare);
+        return variant == 1 && overflow == 0 && t->LineLast == MaxLines - 1;
+    });
 }
 BENCHMARK(BM_READDRAWING_JwwOverFileBytes)->Unit(benchmark::kMicrosecond);
 
