@@ -3,8 +3,8 @@
 
 #include "drawing/jwc_format.h"
 #include "drawing/leading_number.h"
-#include "drawing/record_fields.h"
 #include "platform/bounded_read.h"
+#include "platform/little_endian.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -123,8 +123,8 @@ void readLayerStates(ByteReader& in, DrawingTables& t) {
     }
 }
 
-using record::field;
-using record::fields;
+using little_endian::field;
+using little_endian::fields;
 
 // Byte k (0 = first in the file) of a little-endian word. The one-byte fields at the end of each
 // record are taken as whole words and split, which keeps them in registers.

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "drawing/byte_reader.h"
+#include "platform/little_endian.h"
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 namespace kestrel {
@@ -69,17 +69,7 @@ class JwwArchive {
     // The length prefix; sets unicode when the FF FE FF marker came first.
     std::uint32_t stringLength(bool& unicode);
 
-    template <class T> static T load(const std::uint8_t* p) {
-        if constexpr (std::endian::native == std::endian::little) {
-            T v;
-            std::memcpy(&v, p, sizeof v);
-            return v;
-        } else {
-            T v = 0;
-            for (std::size_t i = 0; i < sizeof v; ++i) v |= static_cast<T>(T(p[i]) << (8 * i));
-            return v;
-        }
-    }
+    template <class T> static T load(const std::uint8_t* p) { return little_endian::field<T>(p); }
 
     ByteReader in_;
 };

@@ -1,11 +1,11 @@
 // Shift-JIS text as CP932 through iconv; glibc's "SHIFT_JIS" would turn 0x5C into a yen sign.
 #include "platform/text_encoding.h"
 
+#include "platform/little_endian.h"
+
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <iconv.h>
 #include <memory>
 
@@ -169,18 +169,11 @@ template <class Unit> void appendUnits(std::size_t n, Unit unit, std::string& ou
     out.resize(before + static_cast<std::size_t>(unitsToSjis(n, unit, begin, table) - begin));
 }
 
-// The i-th unit of little-endian UTF-16 bytes, read as one load where the machine's own order
-// is the file's.
+// The i-th unit of little-endian UTF-16 bytes.
 struct Utf16leUnits {
     const std::uint8_t* bytes;
     char16_t operator()(std::size_t i) const {
-        if constexpr (std::endian::native == std::endian::little) {
-            char16_t u;
-            std::memcpy(&u, bytes + 2 * i, sizeof u);
-            return u;
-        } else {
-            return static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-        }
+        return little_endian::field<char16_t>(bytes + 2 * i);
     }
 };
 
