@@ -144,14 +144,16 @@ void readLine(const std::uint8_t* p, LineRecord& r) {
 
 // Offsets 26-31: lineType, pen, layer, three reserved bytes.
 void readArc(const std::uint8_t* p, ArcRecord& r) {
-    const auto centreRadius = fields<float, 3>(p);
+    // Field by field: an array of three floats would go through the stack and be read back.
+    const auto cx = field<float>(p), cy = field<float>(p + 4), radius = field<float>(p + 8);
     const auto flatness = field<std::int16_t>(p + 12);
-    const auto angles = fields<std::int32_t, 3>(p + 14);
+    const auto start = field<std::int32_t>(p + 14), end = field<std::int32_t>(p + 18);
+    const auto tilt = field<std::int32_t>(p + 22);
     const auto bytes = field<std::uint32_t>(p + 26);
     const auto rest = field<std::uint16_t>(p + 30);
-    r.cx = centreRadius[0], r.cy = centreRadius[1], r.radius = centreRadius[2];
+    r.cx = cx, r.cy = cy, r.radius = radius;
     r.flatness = flatness;
-    r.startAngle = angles[0], r.endAngle = angles[1], r.tilt = angles[2];
+    r.startAngle = start, r.endAngle = end, r.tilt = tilt;
     r.lineType = byteOf(bytes, 0), r.pen = byteOf(bytes, 1), r.layer = byteOf(bytes, 2);
     r.reserved = {byteOf(bytes, 3), byteOf(rest, 0), byteOf(rest, 1)};
 }
@@ -191,6 +193,20 @@ void readRecords(std::span<const std::uint8_t> file, ByteReader& in, std::array<
     if (whole < count) fail(in);
 }
 
+// Nearly every text is shorter than the room a string holds inline. Copying a fixed 15 bytes
+// (when the file has them) and cutting back takes a few moves; a copy of the exact length is a
+// call per string, and a drawing holds thousands.
+void assignString(std::string& s, const char* chars, std::size_t length, std::uint64_t readable) {
+    constexpr std::size_t Fixed = 15;
+    s.clear();
+    if (length <= Fixed && readable >= Fixed) {
+        s.append(chars, Fixed);
+        s.erase(length);
+    } else {
+        s.append(chars, length);
+    }
+}
+
 // Each string runs to the next text's address, the last one to the end address of field 63;
 // the terminating byte is dropped. A length beyond the end of the file is an early end, found
 // before anything is allocated for it.
@@ -205,9 +221,8 @@ void readTextStrings(std::span<const std::uint8_t> file, ByteReader& in, Drawing
         const std::int64_t next = i + 1 < n4 ? t.TextTable[i + 1].textAddress : areaEnd;
         const std::int64_t length = next - t.TextTable[i].textAddress;
         if (length <= 0 || static_cast<std::uint64_t>(length) > room - used) return fail(in);
-        std::string& s = t.TextStrings[i];
-        s.clear();
-        s.append(chars + used, static_cast<std::size_t>(length) - 1);
+        assignString(t.TextStrings[i], chars + used, static_cast<std::size_t>(length) - 1,
+                     room - used);
         used += static_cast<std::uint64_t>(length);
     }
     in.Skip(static_cast<std::size_t>(used));

@@ -277,6 +277,21 @@ TEST_F(JwcReader, StringLengthsComeFromAddressDifferences) {
     EXPECT_EQ(t->PointTable[0].x, 1);
 }
 
+// Lengths on both sides of what a string holds inline, each followed by other bytes that must
+// not be taken along, and one that a long string had held before.
+TEST_F(JwcReader, StringsOfEveryLengthAroundTheInlineRoomKeepTheirOwnBytes) {
+    const std::vector<std::string> strings = {"", "a", std::string(14, 'b'), std::string(15, 'c'),
+                                              std::string(16, 'd'), std::string(17, 'e'),
+                                              std::string(40, 'f')};
+    JwcComposer drawing;
+    for (const std::string& s : strings) drawing.text(0, 0, 1, 0, s);
+    t->TextStrings[1] = std::string(100, 'x');
+    read(drawing.point(1, 1));
+    EXPECT_EQ(variant, 0);
+    for (std::size_t i = 0; i < strings.size(); ++i) EXPECT_EQ(t->TextStrings[i], strings[i]) << i;
+    EXPECT_EQ(t->PointTable[0].x, 1);
+}
+
 TEST_F(JwcReader, StringsAreRawBytesWhateverTheTerminator) {
     const std::string sjis = "\x95\xc7\x83\x5c"; // 壁ソ: the second byte of ソ is 0x5C
     read(JwcComposer().terminator('!').text(0, 0, 1, 0, sjis).text(0, 0, 1, 0, "x,y z"));
