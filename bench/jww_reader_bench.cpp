@@ -90,5 +90,20 @@ void BM_JwwDecodeFromMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_JwwDecodeFromMemory)->Unit(benchmark::kMicrosecond);
 
+// What every read costs before its first element: the header, for a drawing without any.
+void BM_JwwDecodeEmptyDrawing(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = JwwComposer().bytes();
+    auto t = std::make_unique<DrawingTables>();
+    for (auto _ : state) {
+        std::int16_t variant = 0;
+        int overflow = 0;
+        readDrawingBytes(bytes, *t, variant, overflow);
+        if (variant != 1 || overflow != 0 || t->LineLast != -1)
+            state.SkipWithError("the empty drawing was not read");
+        benchmark::DoNotOptimize(t->HeaderLines.data());
+    }
+}
+BENCHMARK(BM_JwwDecodeEmptyDrawing)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 } // namespace kestrel

@@ -58,7 +58,7 @@ void JwwArchive::String(std::string& out) {
     if (in_.failed()) return;
     // The length is checked against what is left before anything is allocated for it.
     const auto units = in_.Span(unicode ? 2 * static_cast<std::size_t>(n) : n);
-    if (in_.failed()) return;
+    if (in_.failed() || units.empty()) return; // out is empty already
     if (unicode) return assignUtf16leAsSjis(units, out);
     out.assign(reinterpret_cast<const char*>(units.data()), units.size());
 }

@@ -31,8 +31,8 @@ void skipSettingsBeforeNames(JwwArchive& in) {
 }
 
 void readNames(JwwArchive& in, JwwHeader& h) {
-    for (auto& name : h.layerNames) name = in.String();
-    for (auto& name : h.groupNames) name = in.String();
+    for (auto& name : h.layerNames) in.String(name);
+    for (auto& name : h.groupNames) in.String(name);
 }
 
 void skipViewSettings(JwwArchive& in, std::uint32_t v) {
