@@ -446,7 +446,8 @@ inline std::size_t shortString(const std::uint8_t* p, std::size_t left, ShortStr
 // A text: its fixed fields, the font name (not kept) and the string, converted straight into
 // the table's slot.
 template <std::size_t Front>
-std::size_t text(const std::uint8_t* p, std::size_t left, const JwwBase& base, JwwTableWriter& w) {
+std::size_t text(const std::uint8_t* p, std::size_t left, const JwwBase& base, JwwTableWriter& w,
+                 JwwCursor& c) {
     constexpr std::size_t Fixed = Front + 68;
     ShortString font, text;
     if (left < Fixed) return 0;
@@ -458,9 +459,9 @@ std::size_t text(const std::uint8_t* p, std::size_t left, const JwwBase& base, J
     const std::uint8_t* f = p + Front;
     // The text type stands between the base line's four doubles and the other four.
     const JwwRecordDoubles<4> v{f};
-    if (std::string* slot = w.text(base, v, A::U32At(f + 32))) {
+    if (std::string* slot = w.text(c, base, v, A::U32At(f + 32))) {
         if (text.unicode)
-            w.utf16String(slot, {text.units, text.length});
+            w.utf16String(c, slot, {text.units, text.length});
         else
             slot->assign(reinterpret_cast<const char*>(text.units), text.length);
     }
@@ -470,7 +471,7 @@ std::size_t text(const std::uint8_t* p, std::size_t left, const JwwBase& base, J
 // One entity of class S whose tag has been read, at p with `left` bytes before the end: the
 // bytes it took, or 0 when it is not one of the common case.
 template <bool Wide, Slot S>
-std::size_t entity(const std::uint8_t* p, std::size_t left, JwwTableWriter& w) {
+std::size_t entity(const std::uint8_t* p, std::size_t left, JwwTableWriter& w, JwwCursor& c) {
     constexpr std::size_t Front = 2 + (Wide ? 15 : 13); // the tag and the base
     if (left < Front) return 0;
     JwwBase base;
@@ -479,19 +480,19 @@ std::size_t entity(const std::uint8_t* p, std::size_t left, JwwTableWriter& w) {
     const JwwRecordDoubles<> v{f};
     if constexpr (S == Slot::Line) {
         if (left < Front + 32) return 0;
-        w.line(base, v);
+        w.line(c, base, v);
         return Front + 32;
     } else if constexpr (S == Slot::Arc) {
         if (left < Front + 60) return 0;
-        w.arc(base, v, A::U32At(f + 56));
+        w.arc(c, base, v, A::U32At(f + 56));
         return Front + 60;
     } else if constexpr (S == Slot::Point) { // a marked point has a code, turn and scale more
         const std::size_t used = Front + 20 + (base.penStyle == 100 ? 20 : 0);
         if (left < used) return 0;
-        w.point(base, v);
+        w.point(c, base, v);
         return used;
     } else {
-        return text<Front>(p, left, base, w);
+        return text<Front>(p, left, base, w, c);
     }
 }
 
@@ -504,11 +505,13 @@ template <bool Wide, Slot S>
                                     std::uint16_t tag, std::uint32_t limit, JwwTableWriter& w) {
     const std::uint8_t* q = p;
     std::uint32_t n = 0;
+    JwwCursor c = w.cursor();
     while (n < limit && end - q >= 2 && A::U16At(q) == tag) {
-        const std::size_t used = entity<Wide, S>(q, static_cast<std::size_t>(end - q), w);
+        const std::size_t used = entity<Wide, S>(q, static_cast<std::size_t>(end - q), w, c);
         if (used == 0) break;
         q += used, ++n;
     }
+    w.resume(c);
     p = q;
     return n;
 }

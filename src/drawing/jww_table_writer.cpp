@@ -7,9 +7,10 @@ namespace kestrel {
 
 JwwTableWriter::JwwTableWriter(DrawingTables& t, const JwwHeader& h) : t_(t), h_(h) {
     const JwwSheet sheet = jwwSheet(h.paper);
+    c_.t = &t;
     // Paper millimetres about the sheet's centre become millimetres from its lower left.
-    sheet_.e = sheet.width / 2;
-    sheet_.f = sheet.height / 2;
+    c_.sheet.e = sheet.width / 2;
+    c_.sheet.f = sheet.height / 2;
 }
 
 void JwwTableWriter::take(JwwEntity& e) {
@@ -17,13 +18,13 @@ void JwwTableWriter::take(JwwEntity& e) {
     const double* v = e.v.data();
     switch (e.kind) {
     case JwwKind::Line:
-        return line(e.base, v);
+        return line(c_, e.base, v);
     case JwwKind::Arc:
-        return arc(e.base, v, e.number);
+        return arc(c_, e.base, v, e.number);
     case JwwKind::Point:
-        return point(e.base, v);
+        return point(c_, e.base, v);
     case JwwKind::Text:
-        if (std::string* s = text(e.base, v, e.number)) *s = e.text;
+        if (std::string* s = text(c_, e.base, v, e.number)) *s = e.text;
         return;
     case JwwKind::Block:
         break;
@@ -35,46 +36,45 @@ void JwwTableWriter::expandReferences(const JwwObjects& o) {
     for (std::size_t i = 0; i < o.blocks.size(); ++i)
         definitions_.emplace(o.blocks[i].number, i); // the first of equal numbers counts
     onStack_.assign(o.blocks.size(), false);
-    writeList(references_, sheet_.affine(), 0, /*topLevel=*/true);
-    finishArcs();
-    finishTexts();
+    writeList(references_, c_.sheet.affine(), 0, /*topLevel=*/true);
+    finishArcs(t_, c_.pendingArcs);
+    finishTexts(c_.pendingTexts);
+    c_.pendingArcs = c_.pendingTexts = 0;
 }
 
-void JwwTableWriter::finishTexts() {
-    assignUtf16leAsSjis(std::span<const Utf16leString>(pendingTexts_.data(), textsPending_));
-    textsPending_ = 0;
+void JwwTableWriter::finishTexts(std::size_t n) {
+    assignUtf16leAsSjis(std::span<const Utf16leString>(pendingTexts_.data(), n));
 }
 
-void JwwTableWriter::finishArcs() {
+void JwwTableWriter::finishArcs(DrawingTables& t, std::size_t n) {
     using jww_detail::fixedRadians;
-    for (std::size_t i = 0; i < pendingArcs_; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         const ArcAngles& a = arcAngles_[i];
-        ArcRecord& r = t_.ArcTable[static_cast<std::size_t>(a.slot)];
+        ArcRecord& r = t.ArcTable[static_cast<std::size_t>(a.slot)];
         r.tilt = fixedRadians(a.tilt);
         r.startAngle = fixedRadians(a.start);
         r.endAngle = a.whole ? r.startAngle : fixedRadians(a.end);
     }
-    pendingArcs_ = 0;
 }
 
 void JwwTableWriter::clearWritten() {
-    pendingArcs_ = 0;
-    textsPending_ = 0;
-    std::fill_n(t_.LineTable.begin(), std::min<long>(counts_.lines, MaxLines), LineRecord{});
-    std::fill_n(t_.ArcTable.begin(), std::min<long>(counts_.arcs, MaxArcs), ArcRecord{});
-    std::fill_n(t_.TextTable.begin(), std::min<long>(counts_.texts, MaxTexts), TextRecord{});
-    for (long i = 0; i < std::min<long>(counts_.texts, MaxTexts); ++i) t_.TextStrings[i].clear();
-    std::fill_n(t_.PointTable.begin(), std::min<long>(counts_.points, MaxPoints), PointRecord{});
+    const JwwCounts& counts = c_.counts;
+    c_.pendingArcs = c_.pendingTexts = 0;
+    std::fill_n(t_.LineTable.begin(), std::min<long>(counts.lines, MaxLines), LineRecord{});
+    std::fill_n(t_.ArcTable.begin(), std::min<long>(counts.arcs, MaxArcs), ArcRecord{});
+    std::fill_n(t_.TextTable.begin(), std::min<long>(counts.texts, MaxTexts), TextRecord{});
+    for (long i = 0; i < std::min<long>(counts.texts, MaxTexts); ++i) t_.TextStrings[i].clear();
+    std::fill_n(t_.PointTable.begin(), std::min<long>(counts.points, MaxPoints), PointRecord{});
 }
 
 bool JwwTableWriter::budgetExceeded() const {
-    return visits_ > MaxExpansionVisits;
+    return c_.visits > MaxExpansionVisits;
 }
 
 void JwwTableWriter::writeList(const std::vector<JwwEntity>& list, const JwwAffine& m, int depth,
                                bool topLevel) {
     for (const JwwEntity& e : list) {
-        if (++visits_ > MaxExpansionVisits) return;
+        if (++c_.visits > MaxExpansionVisits) return;
         writeEntity(e, m, depth, topLevel);
     }
 }
@@ -83,14 +83,14 @@ void JwwTableWriter::writeEntity(const JwwEntity& e, const JwwAffine& m, int dep
     const double* v = e.v.data();
     switch (e.kind) {
     case JwwKind::Line:
-        return writeLine(e.base, v, m);
+        return writeLine(c_, e.base, v, m);
     case JwwKind::Arc:
-        return writeArc(e.base, v, e.number, m);
+        return writeArc(c_, e.base, v, e.number, m);
     case JwwKind::Point:
-        return writePoint(e.base, v, m);
+        return writePoint(c_, e.base, v, m);
     case JwwKind::Text:
         if (topLevel && isSettingsText(v)) return;
-        if (std::string* s = writeText(e.base, v, e.number, m)) *s = e.text;
+        if (std::string* s = writeText(c_, e.base, v, e.number, m)) *s = e.text;
         return;
     case JwwKind::Block:
         return writeBlock(e, m, depth);
@@ -101,7 +101,7 @@ void JwwTableWriter::writeEntity(const JwwEntity& e, const JwwAffine& m, int dep
 void JwwTableWriter::writeBlock(const JwwEntity& e, const JwwAffine& m, int depth) {
     const auto found = definitions_.find(e.number);
     // Past a capacity the drawing is refused anyway: expanding further is work for nothing.
-    if (found == definitions_.end() || depth >= MaxBlockDepth || counts_.over()) return;
+    if (found == definitions_.end() || depth >= MaxBlockDepth || c_.counts.over()) return;
     const std::size_t index = found->second;
     if (onStack_[index]) return; // a block that contains itself
     const double c = std::cos(e.v[4]), s = std::sin(e.v[4]);
@@ -121,9 +121,10 @@ std::uint8_t JwwTableWriter::nearestStyle(double height) const {
     return best;
 }
 
-void JwwTableWriter::writeMappedArc(const JwwBase& b, const JwwEllipse& el, std::uint32_t full,
-                                    const JwwAffine& m) {
-    storeArc(b, mapJwwEllipse(el, m), full);
+JwwCursor JwwTableWriter::writeMappedArc(JwwCursor c, const JwwBase& b, const JwwEllipse& el,
+                                         std::uint32_t full, const JwwAffine& m) {
+    storeArc(c, b, mapJwwEllipse(el, m), full);
+    return c;
 }
 
 // The two conjugate half-diameters p and q are turned into the principal axes, and the

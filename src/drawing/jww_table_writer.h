@@ -80,6 +80,19 @@ struct JwwCounts {
     }
 };
 
+// What the writer keeps up to date as elements come: the tables, the counts and how full the
+// batches are. A run of top-level elements works on a copy of its own, held in the run's
+// registers, and gives it back at the end: kept in the writer, every field would be loaded and
+// stored again around each element, since a byte stored into a record may, for all the compiler
+// can tell, be one of the writer's own.
+struct JwwCursor {
+    DrawingTables* t;
+    JwwShift sheet;
+    JwwCounts counts;
+    long visits = 0;
+    std::size_t pendingArcs = 0, pendingTexts = 0;
+};
+
 // Elements outside blocks are written as the stream reads them; the block references among
 // them wait for the definitions, which the file holds after them, and are expanded in their
 // order. The per-element writers are inline: the stream reader decodes a record's fields
@@ -88,30 +101,36 @@ class JwwTableWriter {
   public:
     JwwTableWriter(DrawingTables& t, const JwwHeader& h);
 
-    // Elements of the top-level list, by their fields as the file holds them (see JwwEntity).
-    template <class V> void line(const JwwBase& b, V v) {
-        ++visits_;
-        writeLine(b, v, sheet_);
+    // The writer's state for a run of elements, and the state the run ends with.
+    JwwCursor cursor() const { return c_; }
+    void resume(const JwwCursor& c) { c_ = c; }
+    // Elements of the top-level list, by their fields as the file holds them (see JwwEntity),
+    // written through the run's cursor.
+    template <class V> void line(JwwCursor& c, const JwwBase& b, V v) {
+        ++c.visits;
+        writeLine(c, b, v, c.sheet);
     }
-    template <class V> [[gnu::always_inline]] void arc(const JwwBase& b, V v, std::uint32_t full) {
-        ++visits_;
-        writeArc(b, v, full, sheet_);
+    template <class V>
+    [[gnu::always_inline]] void arc(JwwCursor& c, const JwwBase& b, V v, std::uint32_t full) {
+        ++c.visits;
+        writeArc(c, b, v, full, c.sheet);
     }
-    template <class V> void point(const JwwBase& b, V v) {
-        ++visits_;
-        writePoint(b, v, sheet_);
+    template <class V> void point(JwwCursor& c, const JwwBase& b, V v) {
+        ++c.visits;
+        writePoint(c, b, v, c.sheet);
     }
     // The slot the text's string goes to, or null for a text that is not kept.
     template <class V>
-    [[gnu::always_inline]] std::string* text(const JwwBase& b, V v, std::uint32_t type) {
-        ++visits_;
-        return isSettingsText(v) ? nullptr : writeText(b, v, type, sheet_);
+    [[gnu::always_inline]] std::string* text(JwwCursor& c, const JwwBase& b, V v,
+                                             std::uint32_t type) {
+        ++c.visits;
+        return isSettingsText(v) ? nullptr : writeText(c, b, v, type, c.sheet);
     }
     // The UTF-16 string of a text, in the file's bytes, for the slot text() gave: converted
     // later, with a batch of others. The bytes must outlive the writer's last step.
-    void utf16String(std::string* slot, std::span<const std::uint8_t> units) {
-        pendingTexts_[textsPending_++] = {units, slot};
-        if (textsPending_ == pendingTexts_.size()) finishTexts();
+    void utf16String(JwwCursor& c, std::string* slot, std::span<const std::uint8_t> units) {
+        pendingTexts_[c.pendingTexts++] = {units, slot};
+        if (c.pendingTexts == pendingTexts_.size()) finishTexts(c.pendingTexts), c.pendingTexts = 0;
     }
     // Any element of the top-level list read whole, block references included.
     void take(JwwEntity& e);
@@ -120,7 +139,7 @@ class JwwTableWriter {
     void expandReferences(const JwwObjects& o);
     // Empties the slots written so far, for a file found broken after them.
     void clearWritten();
-    const JwwCounts& counts() const { return counts_; }
+    const JwwCounts& counts() const { return c_.counts; }
     bool budgetExceeded() const;
 
   private:
@@ -132,20 +151,22 @@ class JwwTableWriter {
                    bool topLevel);
     void writeEntity(const JwwEntity& e, const JwwAffine& m, int depth, bool topLevel);
     // Each for the sheet's shift and for a block's affine mapping.
-    template <class M, class V> void writeLine(const JwwBase& b, V v, const M& m);
+    template <class M, class V> void writeLine(JwwCursor& c, const JwwBase& b, V v, const M& m);
     template <class M, class V>
-    [[gnu::always_inline]] void writeArc(const JwwBase& b, V v, std::uint32_t full, const M& m);
-    // The rare arc whose axes the mapping changes, out of line: the common one's code stays
-    // short.
-    [[gnu::noinline]] void writeMappedArc(const JwwBase& b, const JwwEllipse& el,
-                                          std::uint32_t full, const JwwAffine& m);
-    [[gnu::always_inline]] void storeArc(const JwwBase& b, const JwwEllipse& el,
+    [[gnu::always_inline]] void writeArc(JwwCursor& c, const JwwBase& b, V v, std::uint32_t full,
+                                         const M& m);
+    // The rare arc whose axes the mapping changes, written out of line: the common one's code
+    // stays short. The cursor goes by value, so that the run's own stays in its registers.
+    [[gnu::noinline]] JwwCursor writeMappedArc(JwwCursor c, const JwwBase& b, const JwwEllipse& el,
+                                               std::uint32_t full, const JwwAffine& m);
+    [[gnu::always_inline]] void storeArc(JwwCursor& c, const JwwBase& b, const JwwEllipse& el,
                                          std::uint32_t full);
-    void finishArcs();
-    void finishTexts();
-    template <class M, class V> void writePoint(const JwwBase& b, V v, const M& m);
+    // The first n of the batch, finished.
+    void finishArcs(DrawingTables& t, std::size_t n);
+    void finishTexts(std::size_t n);
+    template <class M, class V> void writePoint(JwwCursor& c, const JwwBase& b, V v, const M& m);
     template <class M, class V>
-    std::string* writeText(const JwwBase& b, V v, std::uint32_t type, const M& m);
+    std::string* writeText(JwwCursor& c, const JwwBase& b, V v, std::uint32_t type, const M& m);
     void writeBlock(const JwwEntity& e, const JwwAffine& m, int depth);
     std::uint8_t nearestStyle(double height) const;
     std::uint8_t lineType(std::uint8_t jww) const {
@@ -158,12 +179,11 @@ class JwwTableWriter {
     DrawingTables& t_;
     const JwwHeader& h_;
     const JwwObjects* o_ = nullptr;
-    JwwShift sheet_;
+    // The state of the elements written outside a run.
+    JwwCursor c_;
     std::unordered_map<std::uint32_t, std::size_t> definitions_;
     std::vector<bool> onStack_;
     std::vector<JwwEntity> references_;
-    JwwCounts counts_;
-    long visits_ = 0;
     // The angles of the arcs stored last, in radians, turned into the tables' fixed point a
     // batch at a time: each conversion is a long chain of dependent steps, and in a loop of
     // nothing else the chains of many arcs overlap, where between the parsing of one arc and
@@ -174,11 +194,9 @@ class JwwTableWriter {
         bool whole;
     };
     std::array<ArcAngles, 256> arcAngles_;
-    std::size_t pendingArcs_ = 0;
     // Likewise the strings of texts: parsing a text waits on its lengths, one text after the
     // other, and converting strings in between would keep that wait from overlapping the rest.
     std::array<Utf16leString, 256> pendingTexts_;
-    std::size_t textsPending_ = 0;
 };
 
 namespace jww_detail {
@@ -243,14 +261,14 @@ inline std::uint8_t layerCode(const JwwBase& b) {
 // shows. An element whose values no float can hold is left out. Each record is filled field
 // by field in its slot: a record built aside and copied in costs a stall on every element.
 template <class M, class V>
-inline void JwwTableWriter::writeLine(const JwwBase& b, V v, const M& m) {
+inline void JwwTableWriter::writeLine(JwwCursor& c, const JwwBase& b, V v, const M& m) {
     using namespace jww_detail;
     double x1, y1, x2, y2;
     m.apply(v[0], v[1], x1, y1);
     m.apply(v[2], v[3], x2, y2);
     if (!allFitFloat(x1, y1, x2, y2)) return;
-    if (counts_.lines++ >= MaxLines) return;
-    LineRecord& r = t_.LineTable[counts_.lines - 1];
+    if (c.counts.lines++ >= MaxLines) return;
+    LineRecord& r = c.t->LineTable[c.counts.lines - 1];
     r.x1 = static_cast<float>(x1), r.y1 = static_cast<float>(y1);
     r.x2 = static_cast<float>(x2), r.y2 = static_cast<float>(y2);
     r.lineType = lineType(b.penStyle);
@@ -262,35 +280,37 @@ inline void JwwTableWriter::writeLine(const JwwBase& b, V v, const M& m) {
 // A mapping that only moves (the sheet's, for every element outside blocks) leaves the axes as
 // they are unless the second one is the longer.
 template <class M, class V>
-inline void JwwTableWriter::writeArc(const JwwBase& b, V v, std::uint32_t full, const M& m) {
+inline void JwwTableWriter::writeArc(JwwCursor& c, const JwwBase& b, V v, std::uint32_t full,
+                                     const M& m) {
     const double flatness = v[6], radius = v[2];
     if (m.movesOnly() && flatness <= 1 && flatness >= 0 && radius >= 0)
-        return storeArc(b, {v[0] + m.e, v[1] + m.f, radius, flatness, v[5], v[3], v[4]}, full);
+        return storeArc(c, b, {v[0] + m.e, v[1] + m.f, radius, flatness, v[5], v[3], v[4]}, full);
     JwwAffine affine;
     if constexpr (std::is_same_v<M, JwwShift>)
         affine = m.affine();
     else
         affine = m;
-    writeMappedArc(b, {v[0], v[1], radius, flatness, v[5], v[3], v[4]}, full, affine);
+    c = writeMappedArc(c, b, {v[0], v[1], radius, flatness, v[5], v[3], v[4]}, full, affine);
 }
 
 // The tables draw counter-clockwise from start to end, a full curve with equal angles.
-inline void JwwTableWriter::storeArc(const JwwBase& b, const JwwEllipse& el, std::uint32_t full) {
+inline void JwwTableWriter::storeArc(JwwCursor& c, const JwwBase& b, const JwwEllipse& el,
+                                     std::uint32_t full) {
     using namespace jww_detail;
     const auto finite = [](double v) { return std::fabs(v) <= std::numeric_limits<double>::max(); };
     if (!(bit(allFitFloat(el.cx, el.cy)) & bit(fitsFloat(el.radius)) & bit(finite(el.flatness)) &
           bit(finite(el.tilt)) & bit(finite(el.start)) & bit(finite(el.sweep))))
         return;
-    if (counts_.arcs++ >= MaxArcs) return;
-    ArcRecord& r = t_.ArcTable[counts_.arcs - 1];
+    if (c.counts.arcs++ >= MaxArcs) return;
+    ArcRecord& r = c.t->ArcTable[c.counts.arcs - 1];
     r.cx = static_cast<float>(el.cx), r.cy = static_cast<float>(el.cy);
     r.radius = static_cast<float>(el.radius);
     r.flatness = static_cast<std::int16_t>(roundHalfUp(std::clamp(el.flatness, 0.0, 1.0) * 10000));
     const bool whole = full != 0 || std::fabs(el.sweep) >= 2 * std::numbers::pi;
     const double start = el.sweep < 0 ? el.start + el.sweep : el.start;
-    arcAngles_[pendingArcs_++] = {el.tilt, start, start + std::fabs(el.sweep),
-                                  static_cast<std::int32_t>(counts_.arcs - 1), whole};
-    if (pendingArcs_ == arcAngles_.size()) finishArcs();
+    arcAngles_[c.pendingArcs++] = {el.tilt, start, start + std::fabs(el.sweep),
+                                   static_cast<std::int32_t>(c.counts.arcs - 1), whole};
+    if (c.pendingArcs == arcAngles_.size()) finishArcs(*c.t, c.pendingArcs), c.pendingArcs = 0;
     r.lineType = lineType(b.penStyle);
     r.pen = pen(b.penColour);
     r.layer = layerCode(b);
@@ -298,13 +318,13 @@ inline void JwwTableWriter::storeArc(const JwwBase& b, const JwwEllipse& el, std
 }
 
 template <class M, class V>
-inline void JwwTableWriter::writePoint(const JwwBase& b, V v, const M& m) {
+inline void JwwTableWriter::writePoint(JwwCursor& c, const JwwBase& b, V v, const M& m) {
     using namespace jww_detail;
     double x, y;
     m.apply(v[0], v[1], x, y);
     if (!allFitFloat(x, y)) return;
-    if (counts_.points++ >= MaxPoints) return;
-    PointRecord& r = t_.PointTable[counts_.points - 1];
+    if (c.counts.points++ >= MaxPoints) return;
+    PointRecord& r = c.t->PointTable[c.counts.points - 1];
     r.x = static_cast<float>(x), r.y = static_cast<float>(y);
     r.layer = layerCode(b);
     r.pen = pen(b.penColour);
@@ -312,8 +332,8 @@ inline void JwwTableWriter::writePoint(const JwwBase& b, V v, const M& m) {
 }
 
 template <class M, class V>
-inline std::string* JwwTableWriter::writeText(const JwwBase& b, V v, std::uint32_t type,
-                                              const M& m) {
+inline std::string* JwwTableWriter::writeText(JwwCursor& c, const JwwBase& b, V v,
+                                              std::uint32_t type, const M& m) {
     using namespace jww_detail;
     constexpr std::uint16_t VerticalTextFlag = 0x0020;
     constexpr std::uint8_t TableVerticalFlag = 0x20;
@@ -321,8 +341,8 @@ inline std::string* JwwTableWriter::writeText(const JwwBase& b, V v, std::uint32
     m.apply(v[0], v[1], x1, y1);
     m.apply(v[2], v[3], x2, y2);
     if (!allFitFloat(x1, y1, x2, y2)) return nullptr;
-    if (counts_.texts++ >= MaxTexts) return nullptr;
-    TextRecord& r = t_.TextTable[counts_.texts - 1];
+    if (c.counts.texts++ >= MaxTexts) return nullptr;
+    TextRecord& r = c.t->TextTable[c.counts.texts - 1];
     r.x1 = static_cast<float>(x1), r.y1 = static_cast<float>(y1);
     r.x2 = static_cast<float>(x2), r.y2 = static_cast<float>(y2);
     r.textAddress = 0;
@@ -331,7 +351,7 @@ inline std::string* JwwTableWriter::writeText(const JwwBase& b, V v, std::uint32
     r.layer = layerCode(b);
     r.flags = b.flags & VerticalTextFlag ? TableVerticalFlag : 0;
     r.reserved = 0;
-    return &t_.TextStrings[counts_.texts - 1];
+    return &c.t->TextStrings[c.counts.texts - 1];
 }
 
 } // namespace kestrel
