@@ -228,14 +228,16 @@ void readTextStrings(std::span<const std::uint8_t> file, ByteReader& in, Drawing
     in.Skip(static_cast<std::size_t>(used));
 }
 
+// As many whole names as the file holds, the room checked once: a check for each of the 2,304
+// bytes cost more than all the other header blocks together.
 template <std::size_t N, std::size_t M>
 void readNames(ByteReader& in, std::array<std::array<std::uint8_t, N>, M>& names) {
-    for (auto& name : names) {
-        std::array<std::uint8_t, N> v;
-        for (auto& b : v) b = in.U8();
-        if (in.failed()) return;
-        name = v;
-    }
+    if (in.failed()) return;
+    const auto bytes = in.rest();
+    const std::size_t whole = std::min(M, bytes.size() / N);
+    for (std::size_t i = 0; i < whole; ++i) std::copy_n(&bytes[i * N], N, names[i].begin());
+    in.Skip(whole * N);
+    if (whole < M) fail(in);
 }
 
 // The largest drawing the tables hold is under 3 MB; the rest leaves room for long texts and
