@@ -2,6 +2,7 @@
 #pragma once
 
 #include "drawing/element_records.h"
+#include "drawing/text_strings.h"
 
 #include <array>
 #include <cstdint>
@@ -31,7 +32,7 @@ struct DrawingTables {
     std::array<ArcRecord, MaxArcs + 1> ArcTable{};       // arc table: arcs and circles
     std::array<TextRecord, MaxTexts + 1> TextTable{};    // text table: where each text stands
     std::array<PointRecord, MaxPoints + 1> PointTable{}; // point table: the drawing's points
-    std::array<std::string, MaxTexts + 1> TextStrings{}; // text strings: raw Shift-JIS bytes
+    TextStringTable<MaxTexts + 1> TextStrings{};         // text strings: raw Shift-JIS bytes
 
     // Index of the last used slot (count - 1, -1 empty); zero before the first read.
     int LineLast = 0;

@@ -181,6 +181,9 @@ void readPoint(const std::uint8_t* p, PointRecord& r) {
 // n records into table[0 .. n-1], as many whole records as the file holds; a record cut off by
 // the end of the file is never half stored. The room for all of them is checked once: checking
 // every field of 25,000 records against the whole file costs more than reading the file.
+#ifndef BATCH
+#define BATCH 256
+#endif
 template <auto readOne, std::size_t RecordSize, typename Record, std::size_t N>
 void readRecords(std::span<const std::uint8_t> file, ByteReader& in, std::array<Record, N>& table,
                  int n) {
@@ -193,39 +196,64 @@ void readRecords(std::span<const std::uint8_t> file, ByteReader& in, std::array<
     if (whole < count) fail(in);
 }
 
-// Nearly every text is shorter than the room a string holds inline. Copying a fixed 15 bytes
-// (when the file has them) and cutting back takes a few moves; a copy of the exact length is a
-// call per string, and a drawing holds thousands.
-void assignString(std::string& s, const char* chars, std::size_t length, std::uint64_t readable) {
-    constexpr std::size_t Fixed = 15;
-    s.clear();
-    if (length <= Fixed && readable >= Fixed) {
-        s.append(chars, Fixed);
-        s.erase(length);
-    } else {
-        s.append(chars, length);
+// Where each text's string lies in the area after the records, worked out as the records are
+// read: each record's address ends the string before it. Each string runs to the next text's
+// address, the last one to the end address of field 63; the terminating byte is dropped. A
+// length that is not positive or runs past the end of the file stops the placing, the strings
+// before it kept. The addresses are 32-bit, so every place in the area is too.
+class StringPlacer {
+  public:
+    StringPlacer(TextStringTable<MaxTexts + 1>& strings, std::uint64_t room)
+        : strings_(strings), room_(room) {}
+    // The next record's address; false once a string could not be placed.
+    bool next(std::int64_t address) {
+        if (seen_++ > 0 && !place(address - previous_)) return false;
+        previous_ = address;
+        return true;
     }
-}
+    void last(std::int64_t areaEnd) {
+        if (seen_ > 0) place(areaEnd - previous_);
+    }
+    std::size_t placed() const { return placed_; }
+    std::uint64_t used() const { return used_; }
 
-// Each string runs to the next text's address, the last one to the end address of field 63;
-// the terminating byte is dropped. A length beyond the end of the file is an early end, found
-// before anything is allocated for it.
-void readTextStrings(std::span<const std::uint8_t> file, ByteReader& in, DrawingTables& t, int n4) {
-    if (in.failed()) return;
-    if (n4 > MaxTexts) return fail(in);
-    const std::int32_t areaEnd = textAreaEndAddress(t.HeaderLines[jwc::TextAreaField]);
-    const auto* chars = reinterpret_cast<const char*>(file.data() + in.position());
-    const std::uint64_t room = in.remaining();
-    std::uint64_t used = 0;
-    for (int i = 0; i < n4; ++i) {
-        const std::int64_t next = i + 1 < n4 ? t.TextTable[i + 1].textAddress : areaEnd;
-        const std::int64_t length = next - t.TextTable[i].textAddress;
-        if (length <= 0 || static_cast<std::uint64_t>(length) > room - used) return fail(in);
-        assignString(t.TextStrings[i], chars + used, static_cast<std::size_t>(length) - 1,
-                     room - used);
-        used += static_cast<std::uint64_t>(length);
+  private:
+    bool place(std::int64_t length) {
+        if (length <= 0 || static_cast<std::uint64_t>(length) > room_ - used_) return false;
+        strings_.place(placed_++, static_cast<std::uint32_t>(used_),
+                       static_cast<std::uint32_t>(length - 1));
+        used_ += static_cast<std::uint64_t>(length);
+        return true;
     }
-    in.Skip(static_cast<std::size_t>(used));
+
+    TextStringTable<MaxTexts + 1>& strings_;
+    const std::uint64_t room_;
+    std::uint64_t used_ = 0;
+    std::size_t placed_ = 0, seen_ = 0;
+    std::int64_t previous_ = 0;
+};
+
+// The text records and then their strings, which lie right after them. As for the other
+// records, a record cut off by the end of the file is never half stored, and then no string is.
+void readTexts(std::span<const std::uint8_t> file, ByteReader& in, DrawingTables& t, int n4) {
+    if (in.failed() || n4 > MaxTexts) return fail(in);
+    const std::size_t count = n4 > 0 ? static_cast<std::size_t>(n4) : 0;
+    const std::size_t whole = std::min(count, in.remaining() / TextRecordSize);
+    const std::uint8_t* records = file.data() + in.position();
+    StringPlacer placer(t.TextStrings, in.remaining() - whole * TextRecordSize);
+    bool placing = whole == count;
+    for (std::size_t i = 0; i < whole; ++i) {
+        const std::uint8_t* p = records + i * TextRecordSize;
+        readText(p, t.TextTable[i]);
+        if (placing) placing = placer.next(field<std::int32_t>(p + 16));
+    }
+    in.Skip(whole * TextRecordSize);
+    if (whole < count) return fail(in);
+    if (placing) placer.last(textAreaEndAddress(t.HeaderLines[jwc::TextAreaField]));
+    const auto* chars = reinterpret_cast<const char*>(file.data() + in.position());
+    t.TextStrings.finishArea(placer.placed(), chars, static_cast<std::size_t>(placer.used()));
+    if (placer.placed() < count) return fail(in);
+    in.Skip(static_cast<std::size_t>(placer.used()));
 }
 
 // As many whole names as the file holds, the room checked once: a check for each of the 2,304
@@ -305,8 +333,7 @@ bool READJWDATA(std::span<const std::uint8_t> file, DrawingTables& t, std::int16
     in.seek(static_cast<std::size_t>(jwc::elementStart(FileVariant)));
     readRecords<readLine, LineRecordSize>(file, in, t.LineTable, n2);
     readRecords<readArc, ArcRecordSize>(file, in, t.ArcTable, n3);
-    readRecords<readText, TextRecordSize>(file, in, t.TextTable, n4);
-    readTextStrings(file, in, t, n4);
+    readTexts(file, in, t, n4);
     readRecords<readPoint, PointRecordSize>(file, in, t.PointTable, n5);
     if (in.failed()) return false;
     // The names block is found from the end: other data may lie between it and the points.

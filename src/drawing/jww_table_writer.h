@@ -351,7 +351,7 @@ inline std::string* JwwTableWriter::writeText(JwwCursor& c, const JwwBase& b, V 
     r.layer = layerCode(b);
     r.flags = b.flags & VerticalTextFlag ? TableVerticalFlag : 0;
     r.reserved = 0;
-    return &c.t->TextStrings[c.counts.texts - 1];
+    return c.t->TextStrings.ownedSlot(static_cast<std::size_t>(c.counts.texts - 1));
 }
 
 } // namespace kestrel

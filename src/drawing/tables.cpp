@@ -25,7 +25,7 @@ void clearElementTables(DrawingTables& t) {
     zeroTable(t.ArcTable);
     zeroTable(t.TextTable);
     zeroTable(t.PointTable);
-    for (auto& s : t.TextStrings) s.clear();
+    t.TextStrings.clear();
 }
 
 void clearResult(ModelTables& m) {

@@ -43,7 +43,7 @@ bool hasPointOn(const DrawingTables& t, int layer) {
     return false;
 }
 
-std::string quoted(const std::string& sjis) {
+std::string quoted(std::string_view sjis) {
     return warning_text::quoted(sjisToUtf8(sjis));
 }
 
@@ -53,7 +53,7 @@ bool hasNumber(std::string_view s) {
 }
 
 // A height "h" or "a+b", a depth "a+b": every number the text is read for must be there.
-bool numbersPresent(const std::string& text) {
+bool numbersPresent(std::string_view text) {
     const std::string s = halfWidthNumbersSjis(text);
     const std::size_t plus = s.find('+');
     if (plus == std::string::npos || plus == 0) return hasNumber(s);

@@ -11,7 +11,7 @@ namespace {
 
 template <class Table, class Record>
 void fillAll(Table& table, const Record& r) {
-    for (auto& slot : table) slot = r;
+    for (auto&& slot : table) slot = r;
 }
 
 template <class Table>

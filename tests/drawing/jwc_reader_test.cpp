@@ -280,8 +280,12 @@ TEST_F(JwcReader, StringLengthsComeFromAddressDifferences) {
 // Lengths on both sides of what a string holds inline, each followed by other bytes that must
 // not be taken along, and one that a long string had held before.
 TEST_F(JwcReader, StringsOfEveryLengthAroundTheInlineRoomKeepTheirOwnBytes) {
-    const std::vector<std::string> strings = {"", "a", std::string(14, 'b'), std::string(15, 'c'),
-                                              std::string(16, 'd'), std::string(17, 'e'),
+    const std::vector<std::string> strings = {"",
+                                              "a",
+                                              std::string(14, 'b'),
+                                              std::string(15, 'c'),
+                                              std::string(16, 'd'),
+                                              std::string(17, 'e'),
                                               std::string(40, 'f')};
     JwcComposer drawing;
     for (const std::string& s : strings) drawing.text(0, 0, 1, 0, s);
@@ -290,6 +294,28 @@ TEST_F(JwcReader, StringsOfEveryLengthAroundTheInlineRoomKeepTheirOwnBytes) {
     EXPECT_EQ(variant, 0);
     for (std::size_t i = 0; i < strings.size(); ++i) EXPECT_EQ(t->TextStrings[i], strings[i]) << i;
     EXPECT_EQ(t->PointTable[0].x, 1);
+}
+
+// The reader never clears a slot it does not fill: after a drawing with fewer texts, and after
+// one whose second string has no length, the later slots still hold the strings read before.
+TEST_F(JwcReader, SlotsAfterTheStringsReadKeepTheStringsOfTheDrawingBefore) {
+    read(JwcComposer().text(0, 0, 1, 0, "one").text(0, 0, 1, 0, "two").text(0, 0, 1, 0, "three"));
+    read(JwcComposer().text(0, 0, 1, 0, "uno"));
+    EXPECT_EQ(variant, 0);
+    EXPECT_EQ(t->TextStrings[0], "uno");
+    EXPECT_EQ(t->TextStrings[1], "two");
+    EXPECT_EQ(t->TextStrings[2], "three");
+    read(JwcComposer()
+             .text(0, 0, 1, 0, "ein")
+             .text(0, 0, 1, 0, "zwei")
+             .text(0, 0, 1, 0, "drei")
+             .textAddress(0, 0x40000000)
+             .textAddress(1, 0x40000004)
+             .textAddress(2, 0x40000004));
+    EXPECT_EQ(variant, 1);
+    EXPECT_EQ(t->TextStrings[0], "ein");
+    EXPECT_EQ(t->TextStrings[1], "two");
+    EXPECT_EQ(t->TextStrings[2], "three");
 }
 
 TEST_F(JwcReader, StringsAreRawBytesWhateverTheTerminator) {
