@@ -181,9 +181,6 @@ void readPoint(const std::uint8_t* p, PointRecord& r) {
 // n records into table[0 .. n-1], as many whole records as the file holds; a record cut off by
 // the end of the file is never half stored. The room for all of them is checked once: checking
 // every field of 25,000 records against the whole file costs more than reading the file.
-#ifndef BATCH
-#define BATCH 256
-#endif
 template <auto readOne, std::size_t RecordSize, typename Record, std::size_t N>
 void readRecords(std::span<const std::uint8_t> file, ByteReader& in, std::array<Record, N>& table,
                  int n) {
