@@ -7,7 +7,9 @@
 #include "platform/little_endian.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace kestrel {
@@ -132,30 +134,47 @@ constexpr std::uint8_t byteOf(std::uint32_t word, int k) {
     return static_cast<std::uint8_t>(word >> (8 * k));
 }
 
+// The last two of the three reserved bytes that end a line or an arc, kept as the two bytes
+// they are, to go into the record in one 16-bit move: the stores, not the arithmetic, are
+// what a record costs.
+struct BytePair {
+    std::uint16_t raw; // in the machine's own order: it is only ever copied back out whole
+};
+BytePair bytePair(const std::uint8_t* p) {
+    BytePair b;
+    std::memcpy(&b.raw, p, 2);
+    return b;
+}
+void reservedBytes(std::uint32_t bytes, BytePair last2, std::array<std::uint8_t, 3>& reserved) {
+    reserved[0] = byteOf(bytes, 3);
+    std::memcpy(&reserved[1], &last2.raw, 2);
+}
+
 // Offsets 16-21: lineType, pen, layer, three reserved bytes.
 void readLine(const std::uint8_t* p, LineRecord& r) {
     const auto xy = fields<float, 4>(p);
     const auto bytes = field<std::uint32_t>(p + 16);
-    const auto rest = field<std::uint16_t>(p + 20);
+    const auto last2 = bytePair(p + 20);
     r.x1 = xy[0], r.y1 = xy[1], r.x2 = xy[2], r.y2 = xy[3];
     r.lineType = byteOf(bytes, 0), r.pen = byteOf(bytes, 1), r.layer = byteOf(bytes, 2);
-    r.reserved = {byteOf(bytes, 3), byteOf(rest, 0), byteOf(rest, 1)};
+    reservedBytes(bytes, last2, r.reserved);
 }
 
-// Offsets 26-31: lineType, pen, layer, three reserved bytes.
+// Offsets 26-31: lineType, pen, layer, three reserved bytes. The radius and the flatness lie
+// side by side in the file as in the record, and start and end angle too: each pair is one load.
 void readArc(const std::uint8_t* p, ArcRecord& r) {
-    // Field by field: an array of three floats would go through the stack and be read back.
-    const auto cx = field<float>(p), cy = field<float>(p + 4), radius = field<float>(p + 8);
-    const auto flatness = field<std::int16_t>(p + 12);
-    const auto start = field<std::int32_t>(p + 14), end = field<std::int32_t>(p + 18);
+    const auto centre = fields<float, 2>(p);
+    const auto radiusAndFlatness = field<std::uint64_t>(p + 8);
+    const auto angles = fields<std::int32_t, 2>(p + 14);
     const auto tilt = field<std::int32_t>(p + 22);
     const auto bytes = field<std::uint32_t>(p + 26);
-    const auto rest = field<std::uint16_t>(p + 30);
-    r.cx = cx, r.cy = cy, r.radius = radius;
-    r.flatness = flatness;
-    r.startAngle = start, r.endAngle = end, r.tilt = tilt;
+    const auto last2 = bytePair(p + 30);
+    r.cx = centre[0], r.cy = centre[1];
+    r.radius = std::bit_cast<float>(static_cast<std::uint32_t>(radiusAndFlatness));
+    r.flatness = static_cast<std::int16_t>(radiusAndFlatness >> 32);
+    r.startAngle = angles[0], r.endAngle = angles[1], r.tilt = tilt;
     r.lineType = byteOf(bytes, 0), r.pen = byteOf(bytes, 1), r.layer = byteOf(bytes, 2);
-    r.reserved = {byteOf(bytes, 3), byteOf(rest, 0), byteOf(rest, 1)};
+    reservedBytes(bytes, last2, r.reserved);
 }
 
 // Offsets 20-23: style, layer, flags, one reserved byte.
@@ -188,7 +207,10 @@ void readRecords(std::span<const std::uint8_t> file, ByteReader& in, std::array<
     const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
     const std::size_t whole = std::min(count, in.remaining() / RecordSize);
     const auto records = file.subspan(in.position(), whole * RecordSize);
-    for (std::size_t i = 0; i < whole; ++i) readOne(records.data() + i * RecordSize, table[i]);
+    // Through a plain pointer: indexing the std::array keeps the compiler from joining the
+    // byte stores of a record into one.
+    Record* const out = table.data();
+    for (std::size_t i = 0; i < whole; ++i) readOne(records.data() + i * RecordSize, out[i]);
     in.Skip(whole * RecordSize);
     if (whole < count) fail(in);
 }
@@ -202,19 +224,8 @@ class StringPlacer {
   public:
     StringPlacer(TextStringTable<MaxTexts + 1>& strings, std::uint64_t room)
         : strings_(strings), room_(room) {}
-    // The next record's address; false once a string could not be placed.
-    bool next(std::int64_t address) {
-        if (seen_++ > 0 && !place(address - previous_)) return false;
-        previous_ = address;
-        return true;
-    }
-    void last(std::int64_t areaEnd) {
-        if (seen_ > 0) place(areaEnd - previous_);
-    }
-    std::size_t placed() const { return placed_; }
-    std::uint64_t used() const { return used_; }
-
-  private:
+    // The next string, `length` bytes with its terminator; false, placing nothing, where it
+    // has no length or runs past the end of the file.
     bool place(std::int64_t length) {
         if (length <= 0 || static_cast<std::uint64_t>(length) > room_ - used_) return false;
         strings_.place(placed_++, static_cast<std::uint32_t>(used_),
@@ -222,13 +233,19 @@ class StringPlacer {
         used_ += static_cast<std::uint64_t>(length);
         return true;
     }
+    std::size_t placed() const { return placed_; }
+    std::uint64_t used() const { return used_; }
 
+  private:
     TextStringTable<MaxTexts + 1>& strings_;
     const std::uint64_t room_;
     std::uint64_t used_ = 0;
-    std::size_t placed_ = 0, seen_ = 0;
-    std::int64_t previous_ = 0;
+    std::size_t placed_ = 0;
 };
+
+std::int32_t textAddressOf(const std::uint8_t* record) {
+    return field<std::int32_t>(record + 16);
+}
 
 // The text records and then their strings, which lie right after them. As for the other
 // records, a record cut off by the end of the file is never half stored, and then no string is.
@@ -237,16 +254,28 @@ void readTexts(std::span<const std::uint8_t> file, ByteReader& in, DrawingTables
     const std::size_t count = n4 > 0 ? static_cast<std::size_t>(n4) : 0;
     const std::size_t whole = std::min(count, in.remaining() / TextRecordSize);
     const std::uint8_t* records = file.data() + in.position();
+    TextRecord* const out = t.TextTable.data();
     StringPlacer placer(t.TextStrings, in.remaining() - whole * TextRecordSize);
-    bool placing = whole == count;
-    for (std::size_t i = 0; i < whole; ++i) {
-        const std::uint8_t* p = records + i * TextRecordSize;
-        readText(p, t.TextTable[i]);
-        if (placing) placing = placer.next(field<std::int32_t>(p + 16));
+    std::size_t i = 0;
+    if (whole == count && whole > 0) {
+        readText(records, out[0]);
+        std::int64_t address = textAddressOf(records);
+        for (i = 1; i < whole; ++i) {
+            const std::uint8_t* p = records + i * TextRecordSize;
+            readText(p, out[i]);
+            const std::int64_t next = textAddressOf(p);
+            if (!placer.place(next - address)) {
+                ++i; // the rest of the records without their strings
+                break;
+            }
+            address = next;
+        }
+        if (placer.placed() + 1 == whole)
+            placer.place(textAreaEndAddress(t.HeaderLines[jwc::TextAreaField]) - address);
     }
+    for (; i < whole; ++i) readText(records + i * TextRecordSize, out[i]);
     in.Skip(whole * TextRecordSize);
     if (whole < count) return fail(in);
-    if (placing) placer.last(textAreaEndAddress(t.HeaderLines[jwc::TextAreaField]));
     const auto* chars = reinterpret_cast<const char*>(file.data() + in.position());
     t.TextStrings.finishArea(placer.placed(), chars, static_cast<std::size_t>(placer.used()));
     if (placer.placed() < count) return fail(in);
