@@ -215,71 +215,63 @@ void readRecords(std::span<const std::uint8_t> file, ByteReader& in, std::array<
     if (whole < count) fail(in);
 }
 
-// Where each text's string lies in the area after the records, worked out as the records are
-// read: each record's address ends the string before it. Each string runs to the next text's
-// address, the last one to the end address of field 63; the terminating byte is dropped. A
-// length that is not positive or runs past the end of the file stops the placing, the strings
-// before it kept. The addresses are 32-bit, so every place in the area is too.
-class StringPlacer {
-  public:
-    StringPlacer(TextStringTable<MaxTexts + 1>& strings, std::uint64_t room)
-        : strings_(strings), room_(room) {}
-    // The next string, `length` bytes with its terminator; false, placing nothing, where it
-    // has no length or runs past the end of the file.
-    bool place(std::int64_t length) {
-        if (length <= 0 || static_cast<std::uint64_t>(length) > room_ - used_) return false;
-        strings_.place(placed_++, static_cast<std::uint32_t>(used_),
-                       static_cast<std::uint32_t>(length - 1));
-        used_ += static_cast<std::uint64_t>(length);
-        return true;
-    }
-    std::size_t placed() const { return placed_; }
-    std::uint64_t used() const { return used_; }
-
-  private:
-    TextStringTable<MaxTexts + 1>& strings_;
-    const std::uint64_t room_;
-    std::uint64_t used_ = 0;
-    std::size_t placed_ = 0;
-};
-
 std::int32_t textAddressOf(const std::uint8_t* record) {
     return field<std::int32_t>(record + 16);
 }
 
 // The text records and then their strings, which lie right after them. As for the other
 // records, a record cut off by the end of the file is never half stored, and then no string is.
+//
+// Where each string lies in the area is worked out as the records are read: each record's
+// address ends the string before it. Each string runs to the next text's address, the last one
+// to the end address of field 63; the terminating byte is dropped. A length that is not
+// positive or runs past the end of the file stops the placing, the strings before it kept. The
+// addresses are 32-bit, so every place in the area is too.
 void readTexts(std::span<const std::uint8_t> file, ByteReader& in, DrawingTables& t, int n4) {
     if (in.failed() || n4 > MaxTexts) return fail(in);
     const std::size_t count = n4 > 0 ? static_cast<std::size_t>(n4) : 0;
     const std::size_t whole = std::min(count, in.remaining() / TextRecordSize);
     const std::uint8_t* records = file.data() + in.position();
     TextRecord* const out = t.TextTable.data();
-    StringPlacer placer(t.TextStrings, in.remaining() - whole * TextRecordSize);
+    const std::uint64_t room = in.remaining() - whole * TextRecordSize;
+    std::uint64_t used = 0;
+    std::size_t placed = 0;
+    // The next string, `length` bytes with its terminator; false, placing nothing, where it
+    // has no length or runs past the end of the file. In locals, not in an object's members:
+    // a place is a 64-bit store, which the compiler could not tell from a 64-bit member.
+    const auto place = [&](std::int64_t length) {
+        if (length <= 0 || static_cast<std::uint64_t>(length) > room - used) return false;
+        t.TextStrings.place(placed++, static_cast<std::uint32_t>(used),
+                            static_cast<std::uint32_t>(length - 1));
+        used += static_cast<std::uint64_t>(length);
+        return true;
+    };
     std::size_t i = 0;
     if (whole == count && whole > 0) {
         readText(records, out[0]);
         std::int64_t address = textAddressOf(records);
         for (i = 1; i < whole; ++i) {
             const std::uint8_t* p = records + i * TextRecordSize;
-            readText(p, out[i]);
+            // Taken before the record is stored: a store could alias the file's bytes, and the
+            // address would be loaded again.
             const std::int64_t next = textAddressOf(p);
-            if (!placer.place(next - address)) {
+            readText(p, out[i]);
+            if (!place(next - address)) {
                 ++i; // the rest of the records without their strings
                 break;
             }
             address = next;
         }
-        if (placer.placed() + 1 == whole)
-            placer.place(textAreaEndAddress(t.HeaderLines[jwc::TextAreaField]) - address);
+        if (placed + 1 == whole)
+            place(textAreaEndAddress(t.HeaderLines[jwc::TextAreaField]) - address);
     }
     for (; i < whole; ++i) readText(records + i * TextRecordSize, out[i]);
     in.Skip(whole * TextRecordSize);
     if (whole < count) return fail(in);
     const auto* chars = reinterpret_cast<const char*>(file.data() + in.position());
-    t.TextStrings.finishArea(placer.placed(), chars, static_cast<std::size_t>(placer.used()));
-    if (placer.placed() < count) return fail(in);
-    in.Skip(static_cast<std::size_t>(placer.used()));
+    t.TextStrings.finishArea(placed, chars, static_cast<std::size_t>(used));
+    if (placed < count) return fail(in);
+    in.Skip(static_cast<std::size_t>(used));
 }
 
 // As many whole names as the file holds, the room checked once: a check for each of the 2,304

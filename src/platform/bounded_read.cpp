@@ -18,7 +18,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Non-blocking, so that opening a pipe with no writer yet cannot wait for one.
-int openForReading(const std::string& path, bool* isPipe = nullptr) {
+// What the opening learnt of the file is kept in `opened`, so that reading it needs no second
+// look.
+int openForReading(const std::string& path, struct stat* opened = nullptr) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return -1;
     struct stat st {};
@@ -26,7 +28,7 @@ int openForReading(const std::string& path, bool* isPipe = nullptr) {
         ::close(fd);
         return -1;
     }
-    if (isPipe) *isPipe = S_ISFIFO(st.st_mode);
+    if (opened) *opened = st;
     return fd;
 }
 
@@ -65,16 +67,15 @@ std::size_t roomFor(Buffer& bytes, std::size_t used, std::size_t maxBytes, std::
     return head - used;
 }
 
-std::size_t toldSize(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return 0;
+std::size_t toldSize(const struct stat& st) {
+    if (!S_ISREG(st.st_mode) || st.st_size < 0) return 0;
     return static_cast<std::size_t>(st.st_size);
 }
 
 template <class Buffer>
-ReadStatus readAll(int fd, std::size_t maxBytes, Clock::time_point deadline, Buffer& bytes,
-                   const HeadCheck* check) {
-    const std::size_t told = std::min(toldSize(fd), maxBytes);
+ReadStatus readAll(int fd, std::size_t told, std::size_t maxBytes, Clock::time_point deadline,
+                   Buffer& bytes, const HeadCheck* check) {
+    told = std::min(told, maxBytes);
     // One byte beyond the limit tells a file of exactly maxBytes from a longer one.
     const std::size_t head = check ? std::min(check->bytes, maxBytes + 1) : 0;
     bool judged = head == 0;
@@ -111,14 +112,14 @@ Result readWithin(const std::string& path, std::size_t maxBytes,
                   std::chrono::milliseconds timeLimit, const HeadCheck* check) {
     Result result;
     const auto deadline = Clock::now() + timeLimit;
-    bool isPipe = false;
-    const int fd = openForReading(path, &isPipe);
+    struct stat st {};
+    const int fd = openForReading(path, &st);
     if (fd < 0) return result;
     // A pipe whose writer has not come yet reads as ended; on Linux, poll waits for the writer.
-    if (isPipe && !waitForBytes(fd, deadline))
+    if (S_ISFIFO(st.st_mode) && !waitForBytes(fd, deadline))
         result.status = ReadStatus::TimedOut;
     else
-        result.status = readAll(fd, maxBytes, deadline, result.bytes, check);
+        result.status = readAll(fd, toldSize(st), maxBytes, deadline, result.bytes, check);
     ::close(fd);
     if (result.status == ReadStatus::CannotOpen) result.bytes.clear();
     return result;
