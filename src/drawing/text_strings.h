@@ -62,6 +62,10 @@ template <std::size_t N> class TextStringTable {
         std::size_t i_;
     };
 
+    // Provided, so that a table made with {} is not first zeroed whole: its members set
+    // themselves.
+    TextStringTable() {}
+
     static constexpr std::size_t size() { return N; }
 
     std::string_view operator[](std::size_t i) const {
