@@ -237,8 +237,7 @@ void readTexts(std::span<const std::uint8_t> file, ByteReader& in, DrawingTables
     std::uint64_t used = 0;
     std::size_t placed = 0;
     // The next string, `length` bytes with its terminator; false, placing nothing, where it
-    // has no length or runs past the end of the file. In locals, not in an object's members:
-    // a place is a 64-bit store, which the compiler could not tell from a 64-bit member.
+    // has no length or runs past the end of the file.
     const auto place = [&](std::int64_t length) {
         if (length <= 0 || static_cast<std::uint64_t>(length) > room - used) return false;
         t.TextStrings.place(placed++, static_cast<std::uint32_t>(used),
