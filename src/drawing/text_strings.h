@@ -35,8 +35,6 @@ template <std::size_t N> class TextStringTable {
         Slot& operator=(const Slot& other) { return *this = std::string_view(other); }
         operator std::string_view() const { return std::as_const(*table_)[i_]; }
         void clear() { table_->assign(i_, {}); }
-        std::size_t size() const { return std::string_view(*this).size(); }
-        bool empty() const { return size() == 0; }
         friend bool operator==(const Slot& a, std::string_view b) {
             return std::string_view(a) == b;
         }
