@@ -6,7 +6,8 @@
 
 namespace kestrel {
 
-// Sizes of the packed records in the file; the in-memory structs are never laid over bytes.
+// Sizes of the packed records in the file. The in-memory structs are never laid over bytes; the
+// runs of fields that lie in them as in the file are moved whole (drawing/field_runs.h).
 inline constexpr int LineRecordSize = 22;
 inline constexpr int ArcRecordSize = 32;
 inline constexpr int TextRecordSize = 24;

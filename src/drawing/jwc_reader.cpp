@@ -1,15 +1,14 @@
 // Reading a JWC drawing (module j_data): identification, header fields, tables and elements.
 #include "drawing/jwc_reader.h"
 
+#include "drawing/field_runs.h"
 #include "drawing/jwc_format.h"
 #include "drawing/leading_number.h"
 #include "platform/bounded_read.h"
 #include "platform/little_endian.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
 namespace kestrel {
@@ -126,103 +125,133 @@ void readLayerStates(ByteReader& in, DrawingTables& t) {
 }
 
 using little_endian::field;
-using little_endian::fields;
 
-// Byte k (0 = first in the file) of a little-endian word. The one-byte fields at the end of each
-// record are taken as whole words and split, which keeps them in registers.
-constexpr std::uint8_t byteOf(std::uint32_t word, int k) {
-    return static_cast<std::uint8_t>(word >> (8 * k));
-}
-
-// The last two of the three reserved bytes that end a line or an arc, kept as the two bytes
-// they are, to go into the record in one 16-bit move: the stores, not the arithmetic, are
-// what a record costs.
-struct BytePair {
-    std::uint16_t raw; // in the machine's own order: it is only ever copied back out whole
+// Where each field of the four records lies, in the file and in ours; each list is one run.
+// A line: both ends, lineType, pen, layer, three reserved bytes (all 22 bytes).
+constexpr std::array<FieldPlace, 8> lineFields = {
+    scalarField(0, offsetof(LineRecord, x1), sizeof(LineRecord::x1)),
+    scalarField(4, offsetof(LineRecord, y1), sizeof(LineRecord::y1)),
+    scalarField(8, offsetof(LineRecord, x2), sizeof(LineRecord::x2)),
+    scalarField(12, offsetof(LineRecord, y2), sizeof(LineRecord::y2)),
+    scalarField(16, offsetof(LineRecord, lineType), sizeof(LineRecord::lineType)),
+    scalarField(17, offsetof(LineRecord, pen), sizeof(LineRecord::pen)),
+    scalarField(18, offsetof(LineRecord, layer), sizeof(LineRecord::layer)),
+    byteFields(19, offsetof(LineRecord, reserved), sizeof(LineRecord::reserved)),
 };
-BytePair bytePair(const std::uint8_t* p) {
-    BytePair b;
-    std::memcpy(&b.raw, p, 2);
-    return b;
+// An arc in two runs, our record aligning the angles after the int16 flatness.
+constexpr std::array<FieldPlace, 4> arcCircleFields = {
+    scalarField(0, offsetof(ArcRecord, cx), sizeof(ArcRecord::cx)),
+    scalarField(4, offsetof(ArcRecord, cy), sizeof(ArcRecord::cy)),
+    scalarField(8, offsetof(ArcRecord, radius), sizeof(ArcRecord::radius)),
+    scalarField(12, offsetof(ArcRecord, flatness), sizeof(ArcRecord::flatness)),
+};
+constexpr std::array<FieldPlace, 7> arcAngleFields = {
+    scalarField(14, offsetof(ArcRecord, startAngle), sizeof(ArcRecord::startAngle)),
+    scalarField(18, offsetof(ArcRecord, endAngle), sizeof(ArcRecord::endAngle)),
+    scalarField(22, offsetof(ArcRecord, tilt), sizeof(ArcRecord::tilt)),
+    scalarField(26, offsetof(ArcRecord, lineType), sizeof(ArcRecord::lineType)),
+    scalarField(27, offsetof(ArcRecord, pen), sizeof(ArcRecord::pen)),
+    scalarField(28, offsetof(ArcRecord, layer), sizeof(ArcRecord::layer)),
+    byteFields(29, offsetof(ArcRecord, reserved), sizeof(ArcRecord::reserved)),
+};
+// A text: the corners, the string's address, style, layer, flags, one reserved byte.
+constexpr std::array<FieldPlace, 9> textFields = {
+    scalarField(0, offsetof(TextRecord, x1), sizeof(TextRecord::x1)),
+    scalarField(4, offsetof(TextRecord, y1), sizeof(TextRecord::y1)),
+    scalarField(8, offsetof(TextRecord, x2), sizeof(TextRecord::x2)),
+    scalarField(12, offsetof(TextRecord, y2), sizeof(TextRecord::y2)),
+    scalarField(16, offsetof(TextRecord, textAddress), sizeof(TextRecord::textAddress)),
+    scalarField(20, offsetof(TextRecord, style), sizeof(TextRecord::style)),
+    scalarField(21, offsetof(TextRecord, layer), sizeof(TextRecord::layer)),
+    scalarField(22, offsetof(TextRecord, flags), sizeof(TextRecord::flags)),
+    scalarField(23, offsetof(TextRecord, reserved), sizeof(TextRecord::reserved)),
+};
+// A point: x, y, then layer before pen, two reserved bytes.
+constexpr std::array<FieldPlace, 5> pointFields = {
+    scalarField(0, offsetof(PointRecord, x), sizeof(PointRecord::x)),
+    scalarField(4, offsetof(PointRecord, y), sizeof(PointRecord::y)),
+    scalarField(8, offsetof(PointRecord, layer), sizeof(PointRecord::layer)),
+    scalarField(9, offsetof(PointRecord, pen), sizeof(PointRecord::pen)),
+    byteFields(10, offsetof(PointRecord, reserved), sizeof(PointRecord::reserved)),
+};
+// Each record's runs, one after the other, are the whole of the file's record.
+template <std::size_t N> constexpr std::size_t endInFile(const std::array<FieldPlace, N>& run) {
+    return run.back().file + run.back().size;
 }
-void reservedBytes(std::uint32_t bytes, BytePair last2, std::array<std::uint8_t, 3>& reserved) {
-    reserved[0] = byteOf(bytes, 3);
-    std::memcpy(&reserved[1], &last2.raw, 2);
-}
+static_assert(lineFields.front().file == 0 && endInFile(lineFields) == LineRecordSize);
+static_assert(arcCircleFields.front().file == 0 &&
+              endInFile(arcCircleFields) == arcAngleFields.front().file &&
+              endInFile(arcAngleFields) == ArcRecordSize);
+static_assert(textFields.front().file == 0 && endInFile(textFields) == TextRecordSize);
+static_assert(pointFields.front().file == 0 && endInFile(pointFields) == PointRecordSize);
 
-// Offsets 16-21: lineType, pen, layer, three reserved bytes.
-void readLine(const std::uint8_t* p, LineRecord& r) {
-    const auto xy = fields<float, 4>(p);
-    const auto bytes = field<std::uint32_t>(p + 16);
-    const auto last2 = bytePair(p + 20);
-    r.x1 = xy[0], r.y1 = xy[1], r.x2 = xy[2], r.y2 = xy[3];
-    r.lineType = byteOf(bytes, 0), r.pen = byteOf(bytes, 1), r.layer = byteOf(bytes, 2);
-    reservedBytes(bytes, last2, r.reserved);
+// `count` records from p into out[0 .. count).
+void readLines(const std::uint8_t* p, LineRecord* out, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) readRun<lineFields>(p + i * LineRecordSize, out[i]);
 }
-
-// Offsets 26-31: lineType, pen, layer, three reserved bytes. The radius and the flatness lie
-// side by side in the file as in the record, and start and end angle too: each pair is one load.
-void readArc(const std::uint8_t* p, ArcRecord& r) {
-    const auto centre = fields<float, 2>(p);
-    const auto radiusAndFlatness = field<std::uint64_t>(p + 8);
-    const auto angles = fields<std::int32_t, 2>(p + 14);
-    const auto tilt = field<std::int32_t>(p + 22);
-    const auto bytes = field<std::uint32_t>(p + 26);
-    const auto last2 = bytePair(p + 30);
-    r.cx = centre[0], r.cy = centre[1];
-    r.radius = std::bit_cast<float>(static_cast<std::uint32_t>(radiusAndFlatness));
-    r.flatness = static_cast<std::int16_t>(radiusAndFlatness >> 32);
-    r.startAngle = angles[0], r.endAngle = angles[1], r.tilt = tilt;
-    r.lineType = byteOf(bytes, 0), r.pen = byteOf(bytes, 1), r.layer = byteOf(bytes, 2);
-    reservedBytes(bytes, last2, r.reserved);
+void readArcs(const std::uint8_t* p, ArcRecord* out, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        readRun<arcCircleFields>(p + i * ArcRecordSize, out[i]);
+        readRun<arcAngleFields>(p + i * ArcRecordSize, out[i]);
+    }
 }
-
-// Offsets 20-23: style, layer, flags, one reserved byte.
-void readText(const std::uint8_t* p, TextRecord& r) {
-    const auto corners = fields<float, 4>(p);
-    const auto address = field<std::int32_t>(p + 16);
-    const auto bytes = field<std::uint32_t>(p + 20);
-    r.x1 = corners[0], r.y1 = corners[1], r.x2 = corners[2], r.y2 = corners[3];
-    r.textAddress = address;
-    r.style = byteOf(bytes, 0), r.layer = byteOf(bytes, 1), r.flags = byteOf(bytes, 2);
-    r.reserved = byteOf(bytes, 3);
+void readTextRecords(const std::uint8_t* p, TextRecord* out, std::size_t count) {
+    readRecordRuns<textFields, TextRecordSize>(p, out, count);
 }
-
-// Offsets 8-11: layer, pen (in this order), two reserved bytes.
-void readPoint(const std::uint8_t* p, PointRecord& r) {
-    const auto xy = fields<float, 2>(p);
-    const auto bytes = field<std::uint32_t>(p + 8);
-    r.x = xy[0], r.y = xy[1];
-    r.layer = byteOf(bytes, 0), r.pen = byteOf(bytes, 1);
-    r.reserved = {byteOf(bytes, 2), byteOf(bytes, 3)};
+void readPoints(const std::uint8_t* p, PointRecord* out, std::size_t count) {
+    readRecordRuns<pointFields, PointRecordSize>(p, out, count);
 }
 
 // n records into table[0 .. n-1], as many whole records as the file holds; a record cut off by
 // the end of the file is never half stored. The room for all of them is checked once: checking
 // every field of 25,000 records against the whole file costs more than reading the file.
-template <auto readOne, std::size_t RecordSize, typename Record, std::size_t N>
+template <auto readMany, std::size_t RecordSize, typename Record, std::size_t N>
 void readRecords(std::span<const std::uint8_t> file, ByteReader& in, std::array<Record, N>& table,
                  int n) {
     if (n >= static_cast<int>(N)) return fail(in);
     const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
     const std::size_t whole = std::min(count, in.remaining() / RecordSize);
-    const auto records = file.subspan(in.position(), whole * RecordSize);
-    // Through a plain pointer: indexing the std::array keeps the compiler from joining the
-    // byte stores of a record into one.
-    Record* const out = table.data();
-    for (std::size_t i = 0; i < whole; ++i) readOne(records.data() + i * RecordSize, out[i]);
+    readMany(file.data() + in.position(), table.data(), whole);
     in.Skip(whole * RecordSize);
     if (whole < count) fail(in);
 }
 
-std::int32_t textAddressOf(const std::uint8_t* record) {
-    return field<std::int32_t>(record + 16);
+// Where the strings of the text records lie: how many were placed, in how many bytes.
+struct PlacedStrings {
+    std::size_t count = 0;
+    std::uint64_t bytes = 0;
+};
+
+// The strings of the `whole` text records placed in slots 0 .. whole-1: `room` is what the
+// file holds after the records, `areaEnd` where the last string ends.
+PlacedStrings placeStrings(const TextRecord* records, std::size_t whole,
+                           decltype(DrawingTables::TextStrings)& strings, std::uint64_t room,
+                           std::int64_t areaEnd) {
+    // Every string placed runs to the next one's start, so the bytes used so far are the
+    // distance from the first string's start to where the next begins; none may end after `last`.
+    const std::int64_t first = records[0].textAddress;
+    const std::int64_t last = first + static_cast<std::int64_t>(room);
+    std::int64_t address = first;
+    std::size_t placed = 0;
+    // The next string, ending at `end`; false, placing nothing, when it has no length or runs
+    // past the end of the file.
+    const auto placeTo = [&](std::int64_t end) {
+        if (end <= address || end > last) return false;
+        strings.place(placed++, static_cast<std::uint32_t>(address - first),
+                      static_cast<std::uint32_t>(end - address - 1));
+        address = end;
+        return true;
+    };
+    std::size_t i = 1;
+    while (i < whole && placeTo(records[i].textAddress)) ++i;
+    if (i == whole) placeTo(areaEnd);
+    return {placed, static_cast<std::uint64_t>(address - first)};
 }
 
 // The text records and then their strings, which lie right after them. As for the other
 // records, a record cut off by the end of the file is never half stored, and then no string is.
 //
-// Where each string lies in the area is worked out as the records are read: each record's
+// Where each string lies in the area is worked out from the records' addresses: each record's
 // address ends the string before it. Each string runs to the next text's address, the last one
 // to the end address of field 63; the terminating byte is dropped. A length that is not
 // positive or runs past the end of the file stops the placing, the strings before it kept. The
@@ -231,46 +260,17 @@ void readTexts(std::span<const std::uint8_t> file, ByteReader& in, DrawingTables
     if (in.failed() || n4 > MaxTexts) return fail(in);
     const std::size_t count = n4 > 0 ? static_cast<std::size_t>(n4) : 0;
     const std::size_t whole = std::min(count, in.remaining() / TextRecordSize);
-    const std::uint8_t* records = file.data() + in.position();
-    TextRecord* const out = t.TextTable.data();
-    const std::uint64_t room = in.remaining() - whole * TextRecordSize;
-    std::uint64_t used = 0;
-    std::size_t placed = 0;
-    // The next string, `length` bytes with its terminator; false, placing nothing, where it
-    // has no length or runs past the end of the file.
-    const auto place = [&](std::int64_t length) {
-        if (length <= 0 || static_cast<std::uint64_t>(length) > room - used) return false;
-        t.TextStrings.place(placed++, static_cast<std::uint32_t>(used),
-                            static_cast<std::uint32_t>(length - 1));
-        used += static_cast<std::uint64_t>(length);
-        return true;
-    };
-    std::size_t i = 0;
-    if (whole == count && whole > 0) {
-        readText(records, out[0]);
-        std::int64_t address = textAddressOf(records);
-        for (i = 1; i < whole; ++i) {
-            const std::uint8_t* p = records + i * TextRecordSize;
-            // Taken before the record is stored: a store could alias the file's bytes, and the
-            // address would be loaded again.
-            const std::int64_t next = textAddressOf(p);
-            readText(p, out[i]);
-            if (!place(next - address)) {
-                ++i; // the rest of the records without their strings
-                break;
-            }
-            address = next;
-        }
-        if (placed + 1 == whole)
-            place(textAreaEndAddress(t.HeaderLines[jwc::TextAreaField]) - address);
-    }
-    for (; i < whole; ++i) readText(records + i * TextRecordSize, out[i]);
+    readTextRecords(file.data() + in.position(), t.TextTable.data(), whole);
     in.Skip(whole * TextRecordSize);
     if (whole < count) return fail(in);
+    PlacedStrings placed;
+    if (whole > 0)
+        placed = placeStrings(t.TextTable.data(), whole, t.TextStrings, in.remaining(),
+                              textAreaEndAddress(t.HeaderLines[jwc::TextAreaField]));
     const auto* chars = reinterpret_cast<const char*>(file.data() + in.position());
-    t.TextStrings.finishArea(placed, chars, static_cast<std::size_t>(used));
-    if (placed < count) return fail(in);
-    in.Skip(static_cast<std::size_t>(used));
+    t.TextStrings.finishArea(placed.count, chars, static_cast<std::size_t>(placed.bytes));
+    if (placed.count < count) return fail(in);
+    in.Skip(static_cast<std::size_t>(placed.bytes));
 }
 
 // As many whole names as the file holds, the room checked once: a check for each of the 2,304
@@ -348,10 +348,10 @@ bool READJWDATA(std::span<const std::uint8_t> file, DrawingTables& t, std::int16
     readGroupScales(in, t, FileVariant);
     readLayerStates(in, t);
     in.seek(static_cast<std::size_t>(jwc::elementStart(FileVariant)));
-    readRecords<readLine, LineRecordSize>(file, in, t.LineTable, n2);
-    readRecords<readArc, ArcRecordSize>(file, in, t.ArcTable, n3);
+    readRecords<readLines, LineRecordSize>(file, in, t.LineTable, n2);
+    readRecords<readArcs, ArcRecordSize>(file, in, t.ArcTable, n3);
     readTexts(file, in, t, n4);
-    readRecords<readPoint, PointRecordSize>(file, in, t.PointTable, n5);
+    readRecords<readPoints, PointRecordSize>(file, in, t.PointTable, n5);
     if (in.failed()) return false;
     // The names block is found from the end: other data may lie between it and the points.
     if (file.size() < NamesBlockSize) return false;

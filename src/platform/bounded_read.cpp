@@ -75,6 +75,9 @@ std::size_t toldSize(const struct stat& st) {
 template <class Buffer>
 ReadStatus readAll(int fd, std::size_t told, std::size_t maxBytes, Clock::time_point deadline,
                    Buffer& bytes, const HeadCheck* check) {
+    // A regular file that has delivered the length it told has ended: asking once more only to
+    // hear so costs a call, and one that grows meanwhile is read as long as it was.
+    const std::size_t toldEnd = told > 0 && told <= maxBytes ? told : SIZE_MAX;
     told = std::min(told, maxBytes);
     // One byte beyond the limit tells a file of exactly maxBytes from a longer one.
     const std::size_t head = check ? std::min(check->bytes, maxBytes + 1) : 0;
@@ -85,11 +88,17 @@ ReadStatus readAll(int fd, std::size_t told, std::size_t maxBytes, Clock::time_p
         const ssize_t n = ::read(fd, bytes.data() + used, room);
         if (n > 0) {
             used += static_cast<std::size_t>(n);
-            if (judged || used < head) continue;
-            judged = true;
-            if (!check->accept({bytes.data(), used})) {
+            if (!judged) {
+                if (used < head) continue;
+                judged = true;
+                if (!check->accept({bytes.data(), used})) {
+                    bytes.resize(used);
+                    return ReadStatus::Refused;
+                }
+            }
+            if (used == toldEnd) {
                 bytes.resize(used);
-                return ReadStatus::Refused;
+                return ReadStatus::Complete;
             }
         } else if (n == 0) {
             bytes.resize(used);
