@@ -5,11 +5,11 @@
 #include "drawing/jwc_format.h"
 #include "drawing/leading_number.h"
 #include "platform/bounded_read.h"
-#include "platform/little_endian.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
+#include <tuple>
 
 namespace kestrel {
 
@@ -99,7 +99,19 @@ void readGroupScales(ByteReader& in, DrawingTables& t, std::int16_t FileVariant)
     }
 }
 
+// Each group's first state, then each group's sixteen layer states. With the room for the
+// whole plane, taken in one look; otherwise byte by byte, as far as the file goes.
 void readLayerPlane(ByteReader& in, LayerPlane& plane) {
+    constexpr std::size_t Groups = std::tuple_size_v<LayerPlane>;
+    constexpr std::size_t Layers = std::tuple_size_v<LayerPlane::value_type> - 1;
+    if (in.remaining() >= Groups * (1 + Layers)) {
+        const auto bytes = in.Span(Groups * (1 + Layers));
+        for (std::size_t g = 0; g < Groups; ++g) {
+            plane[g][0] = bytes[g];
+            std::copy_n(&bytes[Groups + g * Layers], Layers, &plane[g][1]);
+        }
+        return;
+    }
     for (auto& group : plane) {
         const std::uint8_t v = in.U8();
         if (in.failed()) return;
@@ -123,8 +135,6 @@ void readLayerStates(ByteReader& in, DrawingTables& t) {
         b = v;
     }
 }
-
-using little_endian::field;
 
 // Where each field of the four records lies, in the file and in ours; each list is one run.
 // A line: both ends, lineType, pen, layer, three reserved bytes (all 22 bytes).
