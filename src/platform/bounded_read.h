@@ -30,7 +30,9 @@ inline constexpr std::chrono::milliseconds DefaultReadTime{20000};
 
 // Reads from the start of `path` until its end, maxBytes bytes or the time limit, whichever
 // comes first. Regular files, pipes, sockets, terminals and /proc files (which tell no length)
-// all read the same way; the buffer grows with what really arrives, never ahead of it.
+// all read the same way; the buffer grows with what really arrives, never ahead of it. A
+// regular file ends at the length it told on opening once it has delivered that much: one that
+// grows meanwhile is read as long as it was.
 BoundedRead readBounded(const std::string& path, std::size_t maxBytes,
                         std::chrono::milliseconds timeLimit = DefaultReadTime);
 
