@@ -73,14 +73,14 @@ constexpr bool isWholeRecord(const std::array<FieldPlace, N>& run) {
 }
 
 // `count` records of `FileSize` bytes each, one after the other from p, into out[0 .. count),
-// each record the one run `Run`.
-template <const auto& Run, std::size_t FileSize, std::endian Order = std::endian::native,
-          class Record>
+// each record the runs `Runs`.
+template <std::size_t FileSize, const auto&... Runs, class Record>
 void readRecordRuns(const std::uint8_t* p, Record* out, std::size_t count) {
-    if constexpr (Order == std::endian::little && isWholeRecord<Record, FileSize>(Run)) {
+    if constexpr (std::endian::native == std::endian::little && sizeof...(Runs) == 1 &&
+                  (isWholeRecord<Record, FileSize>(Runs) && ...)) {
         std::memcpy(static_cast<void*>(out), p, count * FileSize);
     } else {
-        for (std::size_t i = 0; i < count; ++i) readRun<Run, Order>(p + i * FileSize, out[i]);
+        for (std::size_t i = 0; i < count; ++i) (readRun<Runs>(p + i * FileSize, out[i]), ...);
     }
 }
 

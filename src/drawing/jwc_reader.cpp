@@ -195,33 +195,16 @@ static_assert(arcCircleFields.front().file == 0 &&
 static_assert(textFields.front().file == 0 && endInFile(textFields) == TextRecordSize);
 static_assert(pointFields.front().file == 0 && endInFile(pointFields) == PointRecordSize);
 
-// `count` records from p into out[0 .. count).
-void readLines(const std::uint8_t* p, LineRecord* out, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) readRun<lineFields>(p + i * LineRecordSize, out[i]);
-}
-void readArcs(const std::uint8_t* p, ArcRecord* out, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        readRun<arcCircleFields>(p + i * ArcRecordSize, out[i]);
-        readRun<arcAngleFields>(p + i * ArcRecordSize, out[i]);
-    }
-}
-void readTextRecords(const std::uint8_t* p, TextRecord* out, std::size_t count) {
-    readRecordRuns<textFields, TextRecordSize>(p, out, count);
-}
-void readPoints(const std::uint8_t* p, PointRecord* out, std::size_t count) {
-    readRecordRuns<pointFields, PointRecordSize>(p, out, count);
-}
-
 // n records into table[0 .. n-1], as many whole records as the file holds; a record cut off by
 // the end of the file is never half stored. The room for all of them is checked once: checking
 // every field of 25,000 records against the whole file costs more than reading the file.
-template <auto readMany, std::size_t RecordSize, typename Record, std::size_t N>
+template <std::size_t RecordSize, const auto&... Runs, typename Record, std::size_t N>
 void readRecords(std::span<const std::uint8_t> file, ByteReader& in, std::array<Record, N>& table,
                  int n) {
     if (n >= static_cast<int>(N)) return fail(in);
     const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
     const std::size_t whole = std::min(count, in.remaining() / RecordSize);
-    readMany(file.data() + in.position(), table.data(), whole);
+    readRecordRuns<RecordSize, Runs...>(file.data() + in.position(), table.data(), whole);
     in.Skip(whole * RecordSize);
     if (whole < count) fail(in);
 }
@@ -270,7 +253,8 @@ void readTexts(std::span<const std::uint8_t> file, ByteReader& in, DrawingTables
     if (in.failed() || n4 > MaxTexts) return fail(in);
     const std::size_t count = n4 > 0 ? static_cast<std::size_t>(n4) : 0;
     const std::size_t whole = std::min(count, in.remaining() / TextRecordSize);
-    readTextRecords(file.data() + in.position(), t.TextTable.data(), whole);
+    readRecordRuns<TextRecordSize, textFields>(file.data() + in.position(), t.TextTable.data(),
+                                               whole);
     in.Skip(whole * TextRecordSize);
     if (whole < count) return fail(in);
     PlacedStrings placed;
@@ -358,10 +342,10 @@ bool READJWDATA(std::span<const std::uint8_t> file, DrawingTables& t, std::int16
     readGroupScales(in, t, FileVariant);
     readLayerStates(in, t);
     in.seek(static_cast<std::size_t>(jwc::elementStart(FileVariant)));
-    readRecords<readLines, LineRecordSize>(file, in, t.LineTable, n2);
-    readRecords<readArcs, ArcRecordSize>(file, in, t.ArcTable, n3);
+    readRecords<LineRecordSize, lineFields>(file, in, t.LineTable, n2);
+    readRecords<ArcRecordSize, arcCircleFields, arcAngleFields>(file, in, t.ArcTable, n3);
     readTexts(file, in, t, n4);
-    readRecords<readPoints, PointRecordSize>(file, in, t.PointTable, n5);
+    readRecords<PointRecordSize, pointFields>(file, in, t.PointTable, n5);
     if (in.failed()) return false;
     // The names block is found from the end: other data may lie between it and the points.
     if (file.size() < NamesBlockSize) return false;

@@ -118,11 +118,10 @@ static_assert(!isWholeRecord<Sample, 14>(sampleBack));
 TEST(FieldRuns, ATableOfWholeRecordsReadsAsItsRecordsOneByOne) {
     std::array<std::uint8_t, 8 * 5> file{};
     std::iota(file.begin(), file.end(), std::uint8_t{0x40});
-    std::array<Packed, 5> whole{}, oneByOne{}, turned{};
+    std::array<Packed, 5> whole{}, oneByOne{};
     whole[4].a = oneByOne[4].a = 0xDEADBEEF;
-    readRecordRuns<packedFields, 8, std::endian::little>(file.data(), whole.data(), 4);
-    for (std::size_t i = 0; i < 4; ++i)
-        readRun<packedFields, std::endian::little>(file.data() + 8 * i, oneByOne[i]);
+    readRecordRuns<8, packedFields>(file.data(), whole.data(), 4);
+    for (std::size_t i = 0; i < 4; ++i) readRun<packedFields>(file.data() + 8 * i, oneByOne[i]);
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(whole[i].a, oneByOne[i].a) << i;
         EXPECT_EQ(whole[i].b, oneByOne[i].b) << i;
@@ -130,12 +129,22 @@ TEST(FieldRuns, ATableOfWholeRecordsReadsAsItsRecordsOneByOne) {
         EXPECT_EQ(whole[i].d, oneByOne[i].d) << i;
     }
     EXPECT_EQ(whole[4].a, 0xDEADBEEFu);
-    // The other order takes the records one by one, each turned round.
-    readRecordRuns<packedFields, 8, std::endian::big>(file.data(), turned.data(), 4);
-    const std::uint32_t a = whole[1].a;
-    const std::uint16_t b = whole[3].b;
-    EXPECT_EQ(turned[1].a, (a >> 24) | (a >> 8 & 0xFF00) | (a << 8 & 0xFF0000) | (a << 24));
-    EXPECT_EQ(turned[3].b, static_cast<std::uint16_t>(b >> 8 | b << 8));
+}
+
+// Records of two runs each, with a gap between them, are taken record by record.
+TEST(FieldRuns, RecordsOfSeveralRunsAreReadRecordByRecord) {
+    std::array<std::uint8_t, 14 * 3> file{};
+    std::iota(file.begin(), file.end(), std::uint8_t{1});
+    std::array<Sample, 3> records{};
+    records[2].a = 0xDEADBEEF;
+    readRecordRuns<14, sampleFront, sampleBack>(file.data(), records.data(), 2);
+    EXPECT_EQ(records[0].a, 0x04030201u);
+    EXPECT_EQ(records[0].bytes, (std::array<std::uint8_t, 3>{12, 13, 14}));
+    EXPECT_EQ(records[1].a, 0x1211100Fu);
+    EXPECT_EQ(records[1].flag, 0x1413u);
+    EXPECT_EQ(records[1].b, 0x18171615u);
+    EXPECT_EQ(records[1].bytes, (std::array<std::uint8_t, 3>{26, 27, 28}));
+    EXPECT_EQ(records[2].a, 0xDEADBEEFu);
 }
 
 } // namespace
