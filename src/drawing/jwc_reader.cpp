@@ -250,16 +250,13 @@ PlacedStrings placeStrings(const TextRecord* records, std::size_t whole,
 // positive or runs past the end of the file stops the placing, the strings before it kept. The
 // addresses are 32-bit, so every place in the area is too.
 void readTexts(std::span<const std::uint8_t> file, ByteReader& in, DrawingTables& t, int n4) {
-    if (in.failed() || n4 > MaxTexts) return fail(in);
+    if (in.failed()) return;
+    readRecords<TextRecordSize, textFields>(file, in, t.TextTable, n4);
+    if (in.failed()) return;
     const std::size_t count = n4 > 0 ? static_cast<std::size_t>(n4) : 0;
-    const std::size_t whole = std::min(count, in.remaining() / TextRecordSize);
-    readRecordRuns<TextRecordSize, textFields>(file.data() + in.position(), t.TextTable.data(),
-                                               whole);
-    in.Skip(whole * TextRecordSize);
-    if (whole < count) return fail(in);
     PlacedStrings placed;
-    if (whole > 0)
-        placed = placeStrings(t.TextTable.data(), whole, t.TextStrings, in.remaining(),
+    if (count > 0)
+        placed = placeStrings(t.TextTable.data(), count, t.TextStrings, in.remaining(),
                               textAreaEndAddress(t.HeaderLines[jwc::TextAreaField]));
     const auto* chars = reinterpret_cast<const char*>(file.data() + in.position());
     t.TextStrings.finishArea(placed.count, chars, static_cast<std::size_t>(placed.bytes));

@@ -64,8 +64,6 @@ template <std::size_t N> class TextStringTable {
     // themselves.
     TextStringTable() {}
 
-    static constexpr std::size_t size() { return N; }
-
     std::string_view operator[](std::size_t i) const {
         const std::uint64_t p = places_[i];
         const auto length1 = static_cast<std::uint32_t>(p >> 32);
@@ -73,7 +71,6 @@ template <std::size_t N> class TextStringTable {
         return {area_.data() + static_cast<std::uint32_t>(p), length1 - 1};
     }
     Slot operator[](std::size_t i) { return {*this, i}; }
-    std::string_view at(std::size_t i) const { return (*this)[checked(i)]; }
     Slot at(std::size_t i) { return (*this)[checked(i)]; }
 
     auto begin() { return Iterator<TextStringTable, Slot>(*this, 0); }
